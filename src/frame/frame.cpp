@@ -1,0 +1,89 @@
+// One frame: clock, clear, motion, 3D scene, race, 2D overlay, swap, pacing.
+#include "frame/frame.h"
+
+#include "app/viewerState.h"
+#include "frame/animation.h"
+#include "frame/clock.h"
+#include "frame/navigation.h"
+#include "mesh/scene.h"
+#include "race/overlay.h"
+#include "race/race.h"
+
+#include <GL/glu.h>
+#include <GL/freeglut.h>
+#include <cstddef>
+
+namespace {
+
+constexpr double overlaySpace = 800; // the overlay's fixed coordinate range, whatever the window
+
+void drawScene()
+{
+    for (std::size_t i = 0; i < SceneList.size(); ++i)
+        SceneList[i]->drawModel();
+}
+
+void beginOverlay()
+{
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(0, overlaySpace, 0, overlaySpace);
+    glMatrixMode(GL_MODELVIEW);
+    glEnable(GL_COLOR_MATERIAL);
+}
+
+// Also undoes the model-view push that the overlay's status lines make.
+void endOverlay()
+{
+    glDisable(GL_COLOR_MATERIAL);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
+void pace()
+{
+    const float first = float(elapsedMilliseconds()) - viewer.frameStartClock;
+    if (!(first < pacingThresholdMs))
+        return;
+    const float second = float(elapsedMilliseconds()) - viewer.frameStartClock;
+    const int sleepMs = pacingSleepMilliseconds(first, second);
+    if (sleepMs > 0)
+        sleepMilliseconds(sleepMs);
+}
+
+} // namespace
+
+int pacingSleepMilliseconds(float firstElapsedMs, float secondElapsedMs)
+{
+    if (!(firstElapsedMs >= 0 && firstElapsedMs < pacingThresholdMs))
+        return 0;
+    if (!(secondElapsedMs >= 0))
+        return 0;
+    if (secondElapsedMs > pacingThresholdMs)
+        return int(pacingThresholdMs);
+    return int(secondElapsedMs);
+}
+
+void displayFrame()
+{
+    viewer.frameStartClock = float(elapsedMilliseconds());
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    navigate();
+    copyPlayerPose();
+    animateScene();
+    glPushMatrix();
+    placeCamera();
+    placeLights();
+    drawScene();
+    raceStep();
+    glDisable(GL_COLOR_MATERIAL);
+    glPopMatrix();
+    beginOverlay();
+    drawOverlay();
+    endOverlay();
+    glutSwapBuffers();
+    pace();
+}

@@ -1,0 +1,64 @@
+// One mesh read from an OBJ file with everything needed to draw it.
+#pragma once
+
+#include "mesh/vec3.h"
+#include "texture/textureMipChain.h"
+
+#include <cstdint>
+#include <vector>
+
+struct IndexTriple {
+    int corner[3] = {-1, -1, -1}; // 0-based indices for corners 0, 1, 2; -1 means absent
+
+    int operator[](int k) const { return corner[k]; }
+    int& operator[](int k) { return corner[k]; }
+};
+
+struct TexCoord {
+    float u = 0; // already scaled by 1/32 from the file's texel units
+    float v = 0;
+};
+
+struct Model {
+    Vec3 position;                          // translation in the scene
+    float scale = 1;                        // uniform on all three axes
+    Vec3 rotation;                          // degrees about X, then Y, then Z
+    float creaseAngle = 0;                  // degrees; within 0.0001 of 0 means per-face normals
+    bool showNormals = false;               // draw the normal-visualisation lines
+    bool weightedNormals = false;           // corner normals weighted by triangle area
+    bool showEdges = false;                 // draw the edge lines
+    bool minifySmooth = false;              // GL_NEAREST_MIPMAP_NEAREST instead of GL_NEAREST
+    bool magnifySmooth = false;             // GL_LINEAR instead of GL_NEAREST
+    bool texturingOn = false;               // drawn textured
+    bool textureReplace = false;            // GL_REPLACE instead of GL_MODULATE
+    std::uint32_t textureName = 0;          // GL texture object; 0 until a context exists
+    float color[3] = {0.5f, 0.5f, 0.5f};    // current colour set before the triangles, RGB
+    float specular[4] = {0, 0, 0, 0};       // material colours, RGBA; alpha is never written
+    float diffuse[4] = {0, 0, 0, 0};
+    float emission[4] = {0, 0, 0, 0};
+    float ambient[4] = {0, 0, 0, 0};
+    std::uint8_t shininess = 0;             // specular exponent 0..255
+
+    std::vector<Vec3> vertices;                 // "v" lines in file order
+    std::vector<std::vector<int>> vertexFaces;  // per vertex: triangles using it, in creation order
+    std::vector<Vec3> fileNormals;              // "vn" lines as read; not used for shading
+    std::vector<TexCoord> texCoords;            // "vt" lines, scaled
+    std::vector<Vec3> faceNormals;              // one unit (or zero) normal per triangle
+    std::vector<IndexTriple> faces;             // per triangle: vertex indices of its corners
+    std::vector<IndexTriple> fileNormalIndices; // per triangle whose three corners have them
+    std::vector<IndexTriple> texCoordIndices;   // per triangle whose three corners have them
+    std::vector<Vec3> cornerNormals[3];         // cornerNormals[k][f]: corner k of triangle f
+    TextureMipChain texture;                    // the model's own copy
+
+    Model() = default; // an empty model, for code that builds meshes by hand
+    explicit Model(const char* path);
+    Model(const Model&) = delete;
+    Model& operator=(const Model&) = delete;
+
+    void loadObj(const char* path);
+    void addVertex(Vec3 position);
+    void addTriangle(int a, int b, int c);
+    void computeNormals();
+    void setCreaseAngle(float angle);
+    void drawModel();
+};

@@ -1,0 +1,27 @@
+// Normalisation and triangle normals, every step in single precision.
+#include "mesh/vec3.h"
+
+#include <cmath>
+
+Vec3& normalize(Vec3& v)
+{
+    const float sumOfSquares = v.x * v.x + v.y * v.y + v.z * v.z;
+    const float length = std::sqrt(sumOfSquares);
+    if (length != 0.0f) {
+        v.x /= length;
+        v.y /= length;
+        v.z /= length;
+    }
+    return v;
+}
+
+Vec3 triangleNormal(Vec3 a, Vec3 b, Vec3 c)
+{
+    const Vec3 u = a - b;
+    const Vec3 w = a - c;
+    Vec3 n;
+    n.x = u.y * w.z - u.z * w.y;
+    n.y = u.z * w.x - u.x * w.z;
+    n.z = u.x * w.y - u.y * w.x;
+    return normalize(n);
+}

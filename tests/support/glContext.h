@@ -1,0 +1,6 @@
+// A real Mesa context for in-process GL tests: one hidden-free freeglut window on the X display.
+#pragma once
+
+// Creates the window (800x800, double-buffered RGB with depth) once per test program and makes
+// its context current. Requires DISPLAY.
+void ensureGlContext();

@@ -1,0 +1,39 @@
+# Debian packages the build and the tests need, and the install step shared by the scripts.
+# Sourced, not run.
+
+buildPackages=(g++ cmake ninja-build pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev
+    libgl1-mesa-dri)
+testPackages=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev python3 xvfb
+    xdotool imagemagick x11-utils x11-xserver-utils x11-apps apitrace)
+
+missingPackages()
+{
+    local package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q '^install ok installed$' ||
+            echo "$package"
+    done
+}
+
+# Installs what is missing with apt-get when root; otherwise prints the one line to run and stops.
+ensurePackages()
+{
+    local missing
+    missing=$(missingPackages "$@" | tr '\n' ' ')
+    [ -z "${missing// /}" ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "Installing: $missing"
+        apt-get update -qq
+        # shellcheck disable=SC2086
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+    else
+        echo "Missing Debian packages. Install them with:"
+        echo "  sudo apt-get install -y --no-install-recommends $missing"
+        exit 1
+    fi
+}
+
+buildJobs()
+{
+    nproc 2>/dev/null || echo 2
+}

@@ -1,0 +1,123 @@
+"""Reads sanitizer output and keeps what must fail a run.
+
+Every AddressSanitizer or UndefinedBehaviorSanitizer error is kept. A leak is kept unless the
+first frame of its allocation stack outside the C/C++ runtime lies in a shared library (Mesa,
+GLX, X11, freeglut...) or in an unknown module (Mesa's driver is unloaded before the leak check):
+a leak allocated from our own code is always kept.
+
+Used as a module by the whole-program tests, and as a wrapper for test programs:
+    python3 sanitizerReports.py PROGRAM ARGS...
+runs PROGRAM with leak reports written to a scratch log, prints the kept reports and fails when
+there is one or when PROGRAM fails.
+"""
+
+import glob
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+RUNTIME_MODULES = ("libasan", "libubsan", "liblsan", "libc.so", "libc++", "libstdc++", "libgcc_s",
+                   "ld-linux", "libm.so", "libpthread")
+RUNTIME_FUNCTIONS = ("malloc", "calloc", "realloc", "free", "operator new", "operator new[]",
+                     "__interceptor_", "strdup", "strndup", "posix_memalign", "aligned_alloc",
+                     "memalign", "__libc_", "___interceptor_")
+
+FRAME = re.compile(r"^\s*#\d+\s+0x[0-9a-f]+\s*(?:in\s+(?P<function>.*?))?\s*(?P<where>\(.*\)|/\S+.*)?$")
+
+
+def _frame_parts(line):
+    match = FRAME.match(line)
+    if not match:
+        return None
+    function = (match.group("function") or "").strip()
+    where = (match.group("where") or "").strip()
+    # "in f (/lib/libX.so+0x12)" or "(/lib/libX.so+0x12)" or "in f /src/file.cpp:12"
+    if function.endswith(")") and "(" in function and not where:
+        head, _, tail = function.rpartition(" (")
+        if tail.startswith("/") or tail.startswith("<"):
+            function, where = head, "(" + tail
+    return function, where
+
+
+def _is_runtime(function, where):
+    if any(module in where for module in RUNTIME_MODULES):
+        return True
+    return any(function.startswith(name) for name in RUNTIME_FUNCTIONS)
+
+
+def _is_foreign(where):
+    """True for frames in a shared library or an unknown module."""
+    if "<unknown module>" in where:
+        return True
+    if where.startswith("("):
+        module = where[1:].split("+")[0]
+        return ".so" in os.path.basename(module)
+    return False
+
+
+def leak_is_ours(stack_lines):
+    for line in stack_lines:
+        parts = _frame_parts(line)
+        if parts is None:
+            continue
+        function, where = parts
+        if _is_runtime(function, where):
+            continue
+        return not _is_foreign(where)
+    return True  # a stack with nothing but runtime frames is not explained away
+
+
+def kept_reports(text):
+    """The parts of sanitizer output that must fail the run, as a list of strings."""
+    kept = []
+    lines = text.splitlines()
+    i = 0
+    while i < len(lines):
+        line = lines[i]
+        if "runtime error:" in line or "ERROR: AddressSanitizer" in line:
+            kept.append("\n".join(lines[i:i + 30]))
+            i += 1
+            continue
+        if re.match(r"^(Direct|Indirect) leak of", line):
+            stack = []
+            j = i + 1
+            while j < len(lines) and lines[j].strip().startswith("#"):
+                stack.append(lines[j])
+                j += 1
+            if leak_is_ours(stack):
+                kept.append("\n".join(lines[i:j]))
+            i = j
+            continue
+        i += 1
+    return kept
+
+
+def main(argv):
+    if len(argv) < 2:
+        print("usage: sanitizerReports.py PROGRAM ARGS...", file=sys.stderr)
+        return 2
+    logdir = tempfile.mkdtemp(prefix="sanitizer-")
+    env = dict(os.environ)
+    asan = env.get("ASAN_OPTIONS", "halt_on_error=1:detect_leaks=1")
+    env["ASAN_OPTIONS"] = asan + ":log_path=" + os.path.join(logdir, "report")
+    env["LSAN_OPTIONS"] = env.get("LSAN_OPTIONS", "") + ":exitcode=0"
+    env["UBSAN_OPTIONS"] = env.get("UBSAN_OPTIONS", "halt_on_error=1:print_stacktrace=1") + \
+        ":log_path=" + os.path.join(logdir, "report")
+    status = subprocess.call(argv[1:], env=env)
+    text = ""
+    for path in sorted(glob.glob(os.path.join(logdir, "report*"))):
+        with open(path, errors="replace") as f:
+            text += f.read()
+    kept = kept_reports(text)
+    for report in kept:
+        print(report, file=sys.stderr)
+    if kept:
+        print("sanitizer: %d report(s) kept" % len(kept), file=sys.stderr)
+        return status or 1
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

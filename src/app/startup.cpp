@@ -7,8 +7,8 @@
 #include "render/materials.h"
 #include "texture/textures.h"
 
-#include <GL/glu.h>
 #include <GL/freeglut.h>
+#include <GL/glu.h>
 #include <algorithm>
 
 namespace {
@@ -49,8 +49,8 @@ void loadProjectionAndFirstView()
 
 void buildSceneList()
 {
-    Model* const models[] = {&hcarModel,   &buildingsModel, &groundModel, &roadsModel,
-                             &skyModel,    &concarModel,    &saucerModel};
+    Model* const models[] = {&hcarModel, &buildingsModel, &groundModel, &roadsModel,
+                             &skyModel,  &concarModel,    &saucerModel};
     for (Model* model : models) {
         SceneList.push_back(model);
         // Texture names need a current context, which exists from here on.

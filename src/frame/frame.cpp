@@ -9,8 +9,8 @@
 #include "race/overlay.h"
 #include "race/race.h"
 
-#include <GL/glu.h>
 #include <GL/freeglut.h>
+#include <GL/glu.h>
 #include <cstddef>
 
 namespace {

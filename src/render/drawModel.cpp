@@ -1,10 +1,168 @@
 // Immediate-mode drawing of one model with its transform, material, texture and line passes.
 #include "mesh/model.h"
+#include "render/textureUpload.h"
 
 #include <GL/gl.h>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+constexpr float faceNormalLimitDegrees = 0.0001f; // crease angles this close to 0 draw flat
+constexpr float normalLineLength = 0.5f;          // model units, so it scales with the model
+constexpr GLfloat normalLineWidth = 1;
+constexpr GLfloat edgeLineWidth = 3;
+const GLfloat normalLineEmission[4] = {0.7f, 0.7f, 0.7f, 1};
+const GLfloat noEmission[4] = {0, 0, 0, 1};
+const GLfloat edgeEmission[4] = {0, 0, 0.8f, 1};
+
+bool inside(int index, std::size_t count)
+{
+    return index >= 0 && std::size_t(index) < count;
+}
+
+// The loader only stores valid vertex indices; a hand-built triangle with a bad one is skipped
+// whole, so the triangle stream stays in step.
+bool hasVertices(const Model& m, std::size_t f)
+{
+    const IndexTriple& face = m.faces[f];
+    const std::size_t count = m.vertices.size();
+    return inside(face[0], count) && inside(face[1], count) && inside(face[2], count);
+}
+
+// Corner normals exist for a triangle only once computeNormals has covered it; until then the
+// triangle is drawn with its face normal.
+bool hasCornerNormals(const Model& m, std::size_t f)
+{
+    return m.cornerNormals[0].size() > f && m.cornerNormals[1].size() > f &&
+           m.cornerNormals[2].size() > f;
+}
+
+// Texture indices are paired with triangles by position, and that list may be shorter than the
+// faces; a corner without a valid entry sends no coordinate at all.
+bool cornerTexCoord(const Model& m, std::size_t f, int k, TexCoord& texCoord)
+{
+    if (f >= m.texCoordIndices.size())
+        return false;
+    const int index = m.texCoordIndices[f][k];
+    if (!inside(index, m.texCoords.size()))
+        return false;
+    texCoord = m.texCoords[std::size_t(index)];
+    return true;
+}
+
+// Positions and normals are copied out here rather than read by GL through a pointer into the
+// lists, so that a sanitizer build checks every read of them.
+Vec3 corner(const Model& m, std::size_t f, int k)
+{
+    return m.vertices[std::size_t(m.faces[f][k])];
+}
+
+void sendVertex(Vec3 p)
+{
+    glVertex3fv(&p.x);
+}
+
+void sendTriangles(const Model& m, bool cornerMode)
+{
+    glBegin(GL_TRIANGLES);
+    for (std::size_t f = 0; f < m.faces.size(); ++f) {
+        if (!hasVertices(m, f))
+            continue;
+        const bool perCorner = cornerMode && hasCornerNormals(m, f);
+        if (!perCorner && f < m.faceNormals.size()) {
+            const Vec3 n = m.faceNormals[f];
+            glNormal3fv(&n.x);
+        }
+        for (int k = 0; k < 3; ++k) {
+            if (perCorner) {
+                const Vec3 n = m.cornerNormals[k][f];
+                glNormal3f(n.x, n.y, n.z);
+            }
+            TexCoord t;
+            if (cornerTexCoord(m, f, k, t))
+                glTexCoord2fv(&t.u);
+            sendVertex(corner(m, f, k));
+        }
+    }
+    glEnd();
+}
+
+void sendLine(Vec3 start, Vec3 end)
+{
+    sendVertex(start);
+    sendVertex(end);
+}
+
+void drawNormalLines(const Model& m, bool cornerMode)
+{
+    glMaterialfv(GL_FRONT, GL_EMISSION, normalLineEmission);
+    glColor3f(1, 1, 1);
+    glLineWidth(normalLineWidth);
+    glBegin(GL_LINES);
+    for (std::size_t f = 0; f < m.faces.size(); ++f) {
+        if (!hasVertices(m, f))
+            continue;
+        if (cornerMode && hasCornerNormals(m, f)) {
+            for (int k = 0; k < 3; ++k) {
+                const Vec3 p = corner(m, f, k);
+                sendLine(p, p + normalLineLength * m.cornerNormals[k][f]);
+            }
+            continue;
+        }
+        if (f >= m.faceNormals.size())
+            continue;
+        const Vec3 sum = corner(m, f, 0) + corner(m, f, 1) + corner(m, f, 2);
+        const Vec3 centroid = {sum.x / 3.0f, sum.y / 3.0f, sum.z / 3.0f};
+        sendLine(centroid, centroid + normalLineLength * m.faceNormals[f]);
+    }
+    glEnd();
+    glMaterialfv(GL_FRONT, GL_EMISSION, noEmission);
+}
+
+// Two segments per triangle: the closing edge from corner 2 back to corner 0 is left out, so a
+// fanned polygon shows its inner diagonals and lacks its own closing edge.
+void drawEdgeLines(const Model& m)
+{
+    glLineWidth(edgeLineWidth);
+    glMaterialfv(GL_FRONT, GL_EMISSION, edgeEmission);
+    glColor3f(1, 1, 1);
+    glBegin(GL_LINES);
+    for (std::size_t f = 0; f < m.faces.size(); ++f) {
+        if (!hasVertices(m, f))
+            continue;
+        sendLine(corner(m, f, 0), corner(m, f, 1));
+        sendLine(corner(m, f, 1), corner(m, f, 2));
+    }
+    glEnd();
+    // The edge emission and the line width stay in force for whatever is drawn next.
+}
+
+} // namespace
 
 void Model::drawModel()
 {
     glPushMatrix();
+    glTranslatef(position.x, position.y, position.z);
+    glRotatef(rotation.x, 1, 0, 0);
+    glRotatef(rotation.y, 0, 1, 0);
+    glRotatef(rotation.z, 0, 0, 1);
+    glScalef(scale, scale, scale);
+
+    glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+    glMaterialfv(GL_FRONT, GL_EMISSION, emission);
+    glMateriali(GL_FRONT, GL_SHININESS, shininess);
+    glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
+
+    applyModelTexture(*this);
+
+    const bool cornerMode = std::fabs(creaseAngle - 0.0f) > faceNormalLimitDegrees;
+    glColor3f(color[0], color[1], color[2]);
+    sendTriangles(*this, cornerMode);
+    if (showNormals)
+        drawNormalLines(*this, cornerMode);
+    if (showEdges)
+        drawEdgeLines(*this);
     glPopMatrix();
 }

@@ -1,7 +1,180 @@
 // Camera, light and player movement, and the placement of camera and lights.
+// All intermediate arithmetic is single precision, like the state it changes.
 #include "frame/navigation.h"
 
-void navigate() {}
-void copyPlayerPose() {}
-void placeCamera() {}
-void placeLights() {}
+#include "app/viewerState.h"
+#include "mesh/scene.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <cmath>
+
+namespace {
+
+constexpr float pi = 3.1415926f; // the program's own value, not the closest float to pi
+
+constexpr float cameraOrbitStepDegrees = 2;
+constexpr float cameraHeightFloor = 0.3f;
+constexpr float cameraZoomIn = 0.98f;
+constexpr float cameraNearest = 0.5f; // zoom in only while farther than this from the origin
+constexpr float cameraFarthest = 350; // zoom out only while nearer than this
+constexpr float lightStepDegrees = 2;
+constexpr float playerTurnStepDegrees = 1.4f;
+constexpr float playerStep = 0.2f; // drive, strafe and climb, world units per frame
+constexpr float playerLowest = 1;
+constexpr float playerHighest = 200;
+constexpr float playerMaxX = 87;
+constexpr float playerMaxZ = 65;
+constexpr float playerMinX = -65;
+constexpr float playerMinZ = -87;
+constexpr float firstPersonBehind = 8;
+constexpr float firstPersonAbove = 2;
+
+const GLfloat light0Position[4] = {50, 50, 100, 0}; // w = 0: directions towards the lights
+const GLfloat light1Position[4] = {-50, 50, -100, 0};
+
+float radians(float degrees)
+{
+    return degrees * pi / 180.0f;
+}
+
+// Keeps an angle in [0, 360] after one step of at most a few degrees either way.
+float wrapDegrees(float degrees)
+{
+    if (degrees > 360)
+        degrees -= 360;
+    if (degrees < 0)
+        degrees += 360;
+    return degrees;
+}
+
+void navigateCamera()
+{
+    Vec3& eye = viewer.cameraEye;
+    if (viewer.turnKey != 0) {
+        const float a = radians(float(viewer.turnKey) * cameraOrbitStepDegrees);
+        const float c = std::cos(a);
+        const float s = std::sin(a);
+        const float x = eye.x * c - eye.z * s;
+        const float z = eye.x * s + eye.z * c;
+        eye.x = x;
+        eye.z = z;
+    }
+    if (viewer.upDownKey != 0) {
+        eye.y += float(viewer.upDownKey) * 2.0f / 5.0f;
+        if (eye.y < cameraHeightFloor)
+            eye.y = cameraHeightFloor;
+    }
+    if (viewer.zoomKey == 0)
+        return;
+    // The distance is tested before the step, so the last step may end just past the limit.
+    const float d = std::sqrt(eye.x * eye.x + eye.y * eye.y + eye.z * eye.z);
+    if (viewer.zoomKey == +1 && d > cameraNearest)
+        eye = cameraZoomIn * eye;
+    else if (viewer.zoomKey == -1 && d < cameraFarthest)
+        eye = (1.0f / cameraZoomIn) * eye;
+}
+
+void navigateLight()
+{
+    if (viewer.turnKey != 0)
+        viewer.lightAngle =
+            wrapDegrees(viewer.lightAngle + float(viewer.turnKey) * lightStepDegrees);
+}
+
+// Runs after a drive or strafe step only: turning and climbing leave x and z alone.
+void clampToGround(Vec3& p)
+{
+    if (p.x >= playerMaxX)
+        p.x = playerMaxX;
+    if (p.z >= playerMaxZ)
+        p.z = playerMaxZ;
+    if (p.x <= playerMinX)
+        p.x = playerMinX;
+    if (p.z <= playerMinZ)
+        p.z = playerMinZ;
+}
+
+// Turn, drive, climb, strafe: each step sees the results of the ones before.
+void navigatePlayer()
+{
+    Vec3& p = viewer.playerPosition;
+    if (viewer.turnKey != 0)
+        viewer.playerHeading =
+            wrapDegrees(viewer.playerHeading + float(viewer.turnKey) * playerTurnStepDegrees);
+    const float h = radians(viewer.playerHeading);
+    if (viewer.upDownKey != 0) {
+        p.x += std::sin(h) * float(viewer.upDownKey) * playerStep;
+        p.z += std::cos(h) * float(viewer.upDownKey) * playerStep;
+        clampToGround(p);
+    }
+    if (viewer.zoomKey == +1) {
+        p.y += playerStep;
+        if (p.y >= playerHighest)
+            p.y = playerHighest;
+    } else if (viewer.zoomKey == -1) {
+        p.y -= playerStep;
+        if (p.y <= playerLowest)
+            p.y = playerLowest;
+    }
+    // W (+1) goes to the car's right as seen from behind it: (-cos h, 0, sin h).
+    if (viewer.strafeKey != 0) {
+        p.x -= std::cos(h) * float(viewer.strafeKey) * playerStep;
+        p.z += std::sin(h) * float(viewer.strafeKey) * playerStep;
+        clampToGround(p);
+    }
+}
+
+} // namespace
+
+void navigate()
+{
+    switch (viewer.navTarget) {
+    case navCamera:
+        // In First Person the overview camera keeps its place until the view is Overview again.
+        if (!viewer.firstPerson)
+            navigateCamera();
+        break;
+    case navLight:
+        navigateLight();
+        break;
+    case navPlayer:
+        navigatePlayer();
+        break;
+    default:
+        break;
+    }
+}
+
+void copyPlayerPose()
+{
+    hcarModel.position = viewer.playerPosition;
+    hcarModel.rotation.y = viewer.playerHeading;
+}
+
+CameraView cameraView()
+{
+    if (!viewer.firstPerson)
+        return {viewer.cameraEye, viewer.cameraTarget};
+    const Vec3 p = hcarModel.position;
+    const float h = radians(hcarModel.rotation.y);
+    const Vec3 eye{p.x - firstPersonBehind * std::sin(h), p.y + firstPersonAbove,
+                   p.z - firstPersonBehind * std::cos(h)};
+    return {eye, p};
+}
+
+void placeCamera()
+{
+    const CameraView view = cameraView();
+    gluLookAt(view.eye.x, view.eye.y, view.eye.z, view.centre.x, view.centre.y, view.centre.z, 0, 1,
+              0);
+}
+
+void placeLights()
+{
+    glPushMatrix();
+    glRotatef(viewer.lightAngle, 0, 1, 0);
+    glLightfv(GL_LIGHT0, GL_POSITION, light0Position);
+    glLightfv(GL_LIGHT1, GL_POSITION, light1Position);
+    glPopMatrix();
+}

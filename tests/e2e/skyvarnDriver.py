@@ -86,7 +86,9 @@ class XServer:
                                           stderr=subprocess.DEVNULL).returncode == 0,
                    10, what="Xvfb")
         # Held-key tests must not see the server's auto-repeat.
-        subprocess.run(["xset", "r", "off"], env=self.env)
+        wait_until(lambda: subprocess.run(["xset", "r", "off"], env=self.env,
+                                          stderr=subprocess.DEVNULL).returncode == 0,
+                   10, what="xset")
 
     def run(self, *args, check=True):
         result = subprocess.run(list(args), env=self.env, stdout=subprocess.PIPE,
@@ -189,6 +191,9 @@ class Session:
 
     def resize(self, width, height):
         self.x.run("xdotool", "windowsize", self.window, str(width), str(height))
+        # Keys go to the window under the pointer.
+        wait_until(lambda: self.geometry()[2:] == (width, height), 5, what="the resize")
+        self.move_pointer_into_window()
 
     def _visible_menus(self):
         found = self.x.run("xdotool", "search", "--onlyvisible", "--name", "^freeglut menu$",

@@ -1,0 +1,88 @@
+"""Soak: at least 20,000 frames with a race started and the instructions page shown part of the
+time; resident memory may not grow by more than 1 MiB between an early window (frames
+1,000-1,600, after the menu has been used: X and Mesa keep several MiB from the first menu use)
+and the last 1,000 frames, comparing medians.
+
+Frames are counted by a small library preloaded into the real program that wraps the buffer swap
+and logs the frame count with the resident set size every 50 frames.
+"""
+
+import os
+import statistics
+import subprocess
+import tempfile
+import time
+
+from skyvarnDriver import Session, parse_args, sanitizer_report
+
+TOTAL_FRAMES = int(os.environ.get("SKYVARN_SOAK_FRAMES", "20000"))
+EARLY_WINDOW = (1000, 1600)
+LATE_FRAMES = 1000
+GROWTH_LIMIT_KIB = 1024
+
+
+def build_counter(workdir):
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "support", "frameCounter.c")
+    library = os.path.join(workdir, "frameCounter.so")
+    subprocess.run(["cc", "-O2", "-shared", "-fPIC", "-o", library, source, "-ldl"], check=True)
+    return library
+
+
+def samples(log):
+    if not os.path.exists(log):
+        return []
+    with open(log) as f:
+        return [tuple(int(v) for v in line.split()) for line in f if len(line.split()) == 2]
+
+
+def main():
+    args = parse_args()
+    scratch = tempfile.mkdtemp(prefix="skyvarn-soak-")
+    library = build_counter(scratch)
+    log = os.path.join(scratch, "frames.log")
+    env = {"LD_PRELOAD": library, "SKYVARN_FRAME_LOG": log}
+    if "libasan" in subprocess.run(["ldd", args.binary], stdout=subprocess.PIPE,
+                                   text=True).stdout:
+        print("the soak measures memory of a build without sanitizers; skipped")
+        print("0 passed, 0 failed, 1 skipped")
+        return
+
+    def frames():
+        found = samples(log)
+        return found[-1][0] if found else 0
+
+    with Session(args.binary, args.assets, env=env) as s:
+        s.menu("Start Race")
+        s.menu("Show/Hide Instructions")
+        started = time.monotonic()
+        toggles = 0
+        while frames() < TOTAL_FRAMES and s.alive() and time.monotonic() - started < 1800:
+            # Every 2,500 frames the page flips; every other flip restarts the race.
+            if frames() >= 2500 * (toggles + 1):
+                s.menu("Show/Hide Instructions")
+                toggles += 1
+                if toggles % 2 == 0:
+                    s.menu("Start Race")
+            time.sleep(0.5)
+        alive = s.alive()
+        status = s.escape(60) if alive else s.process.returncode
+        reports = sanitizer_report(s.stderr())
+
+    found = samples(log)
+    total = found[-1][0] if found else 0
+    early = [kib for frame, kib in found if EARLY_WINDOW[0] <= frame <= EARLY_WINDOW[1]]
+    late = [kib for frame, kib in found if frame > total - LATE_FRAMES]
+    ok = alive and status == 0 and not reports and total >= TOTAL_FRAMES and early and late
+    growth = statistics.median(late) - statistics.median(early) if early and late else None
+    print("frames %d, early median %s KiB, late median %s KiB, growth %s KiB (limit %d)" % (
+        total, statistics.median(early) if early else "-", statistics.median(late) if late else "-",
+        growth, GROWTH_LIMIT_KIB))
+    ok = ok and growth is not None and growth <= GROWTH_LIMIT_KIB
+    if not ok:
+        print("FAIL alive=%s status=%r reports=%s" % (alive, status, reports[:3]))
+    print("%d passed, %d failed" % (1 if ok else 0, 0 if ok else 1))
+    raise SystemExit(0 if ok else 1)
+
+
+if __name__ == "__main__":
+    main()

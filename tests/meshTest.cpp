@@ -1,0 +1,378 @@
+// Vector helpers and the OBJ loader, on small files written next to each check.
+#include "mesh/model.h"
+#include "mesh/objLoader.h"
+#include "mesh/vec3.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace std::string_literals;
+
+namespace {
+
+using Triples = std::vector<std::vector<int>>;
+
+Triples triples(const std::vector<IndexTriple>& list)
+{
+    Triples out;
+    for (const IndexTriple& t : list)
+        out.push_back({t[0], t[1], t[2]});
+    return out;
+}
+
+std::vector<std::vector<float>> floats(const std::vector<Vec3>& list)
+{
+    std::vector<std::vector<float>> out;
+    for (const Vec3& v : list)
+        out.push_back({v.x, v.y, v.z});
+    return out;
+}
+
+std::vector<std::vector<float>> floats(const std::vector<TexCoord>& list)
+{
+    std::vector<std::vector<float>> out;
+    for (const TexCoord& t : list)
+        out.push_back({t.u, t.v});
+    return out;
+}
+
+// Writes the text to a file of its own under the test temp directory and loads it.
+class ObjFile {
+public:
+    explicit ObjFile(const std::string& text)
+    {
+        static int fileCount = 0;
+        path_ = ::testing::TempDir() + "meshTest-" + std::to_string(++fileCount) + ".obj";
+        std::ofstream(path_, std::ios::binary) << text;
+    }
+    ~ObjFile() { std::remove(path_.c_str()); }
+    ObjFile(const ObjFile&) = delete;
+    ObjFile& operator=(const ObjFile&) = delete;
+
+    std::unique_ptr<Model> load() const { return std::make_unique<Model>(path_.c_str()); }
+
+private:
+    std::string path_;
+};
+
+// Serves its text once, then fails as a device read error does.
+class FailingBuffer : public std::streambuf {
+public:
+    explicit FailingBuffer(std::string text) : text_(std::move(text)) {}
+
+protected:
+    int_type underflow() override
+    {
+        if (served_)
+            throw std::ios_base::failure("read error");
+        served_ = true;
+        setg(text_.data(), text_.data(), text_.data() + text_.size());
+        return traits_type::to_int_type(text_[0]);
+    }
+
+private:
+    std::string text_;
+    bool served_ = false;
+};
+
+std::unique_ptr<Model> loadText(const std::string& text)
+{
+    return ObjFile(text).load();
+}
+
+// "v" lines for vertices 1..count at distinct positions.
+std::string vertexLines(int count)
+{
+    std::string text;
+    for (int k = 0; k < count; ++k)
+        text += "v " + std::to_string(k) + " " + std::to_string(k * k) + " 1\n";
+    return text;
+}
+
+} // namespace
+
+TEST(VectorMath, NormalizeDividesByLengthAndKeepsZero)
+{
+    Vec3 v{3, 0, 4};
+    normalize(v);
+    EXPECT_FLOAT_EQ(v.x, 0.6f);
+    EXPECT_EQ(v.y, 0.0f);
+    EXPECT_FLOAT_EQ(v.z, 0.8f);
+    Vec3 zero;
+    normalize(zero);
+    EXPECT_EQ(zero.x, 0.0f);
+    EXPECT_EQ(zero.y, 0.0f);
+    EXPECT_EQ(zero.z, 0.0f);
+}
+
+TEST(VectorMath, TriangleNormalFollowsCornerOrder)
+{
+    struct Case {
+        Vec3 a, b, c;
+        Vec3 normal;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+        {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 0, 0}},
+        {{5, 5, 5}, {5, 5, 5}, {5, 5, 5}, {0, 0, 0}},
+        {{0, 0, 0}, {0, 0, 2}, {0, 3, 0}, {-1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.normal.x << " " << c.normal.y << " " << c.normal.z);
+        const Vec3 n = triangleNormal(c.a, c.b, c.c);
+        EXPECT_EQ(n.x, c.normal.x);
+        EXPECT_EQ(n.y, c.normal.y);
+        EXPECT_EQ(n.z, c.normal.z);
+    }
+}
+
+TEST(SplitTokens, RunsOfDelimitersSeparateOnce)
+{
+    struct Case {
+        std::string text, delimiters;
+        std::vector<std::string> tokens;
+    };
+    const Case cases[] = {
+        {"f 1.5 2 3", " \t.\r\n", {"f", "1", "5", "2", "3"}},
+        {"f \t 1//2 . 3\r", " \t.\r\n", {"f", "1//2", "3"}},
+        {" a  b ", " ", {"", "a", "b"}},
+        {"...", ".", {""}},
+        {"", " ", {}},
+        {"abc", "", {"abc"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(splitTokens(c.text, c.delimiters), c.tokens);
+    }
+}
+
+TEST(ObjFaces, FansAndIndexTriples)
+{
+    struct Case {
+        int vertexCount;
+        std::string faceText;
+        Triples faces, texCoordIndices, fileNormalIndices;
+    };
+    const Case cases[] = {
+        {4, "f 1 2 3 4", {{0, 1, 2}, {0, 2, 3}}, {}, {}},
+        {3, "f 1/1/1 2/2/2 3/3/3", {{0, 1, 2}}, {{0, 1, 2}}, {{0, 1, 2}}},
+        {3, "f 1//1 2//2 3//3", {{0, 1, 2}}, {}, {{0, 1, 2}}},
+        {3, "f 1/1 2 3/3", {{0, 1, 2}}, {}, {}},
+        // The fourth reference gives no texture index: its corner keeps the third one's.
+        {4, "f 1/1 2/2 3/3 4", {{0, 1, 2}, {0, 2, 3}}, {{0, 1, 2}, {0, 2, 2}}, {}},
+        {4, "f 1/1/1 2/2/2 3/3/3 4/", {{0, 1, 2}, {0, 2, 3}}, {{0, 1, 2}}, {{0, 1, 2}, {0, 2, 2}}},
+        {5, "f 1.5 2 3", {{0, 4, 1}, {0, 1, 2}}, {}, {}},
+        {4, "f\t1 \t 2\t\t3  4 \r", {{0, 1, 2}, {0, 2, 3}}, {}, {}},
+        {3, "fx 1 2 3", {{0, 1, 2}}, {}, {}},
+        {3, " f 1 2 3", {}, {}, {}},
+        {3, "F 1 2 3", {}, {}, {}},
+        {3, "f 1 2", {}, {}, {}},
+        {3, "f 1", {}, {}, {}},
+        {3, "f", {}, {}, {}},
+        {9, "f 010 0x9 +1", {{7, 8, 0}}, {}, {}},
+        {3, "f 01/0x10/1 2/017/2 3/3/3", {{0, 1, 2}}, {{15, 14, 2}}, {{0, 1, 2}}},
+        // Texture and normal indices are kept as read, in range or not.
+        {3, "f 1/7/9 2/8/9 3/900000000/9", {{0, 1, 2}}, {{6, 7, 899999999}}, {{8, 8, 8}}},
+        {3, "f 1/1/1/5 2/2/2/6/7 3/3/3/", {{0, 1, 2}}, {{0, 1, 2}}, {{0, 1, 2}}},
+        {3, "f 1/word 2/2 3/3", {{0, 1, 2}}, {}, {}},
+        {3, "f 1/0 2/2 3/3", {{0, 1, 2}}, {}, {}},
+        {3, "f 1abc 2x 3/3", {{0, 1, 2}}, {}, {}},
+        {3, "f 0000000001 2 3", {{0, 1, 2}}, {}, {}},
+        // Negative indices count back from the last element read so far.
+        {4, "f -3 -2 -1", {{1, 2, 3}}, {}, {}},
+        {4, "f -4/-1 -3/-1 -1/-1", {{0, 1, 3}}, {}, {}},
+        // A triangle naming a missing vertex is left out whole; the fan goes on.
+        {4, "f 1 2 9 3 4", {{0, 2, 3}}, {}, {}},
+        {4, "f 1 0 2 3", {{0, 1, 2}}, {}, {}},
+        {4, "f -5 1 2", {}, {}, {}},
+        {4, "f 1/1/1 2/2/2 3/3/3 2147483647/3/3", {{0, 1, 2}}, {{0, 1, 2}}, {{0, 1, 2}}},
+        {4, "f 1 2 99999999999 -2147483648 3", {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.faceText);
+        const auto model = loadText(vertexLines(c.vertexCount) + c.faceText + "\n");
+        EXPECT_EQ(triples(model->faces), c.faces);
+        EXPECT_EQ(model->faceNormals.size(), c.faces.size());
+        EXPECT_EQ(triples(model->texCoordIndices), c.texCoordIndices);
+        EXPECT_EQ(triples(model->fileNormalIndices), c.fileNormalIndices);
+        std::size_t listed = 0;
+        for (const std::vector<int>& list : model->vertexFaces)
+            listed += list.size();
+        EXPECT_EQ(listed, 3 * c.faces.size());
+    }
+}
+
+TEST(ObjFaces, RelativeIndicesCountOnlyWhatWasReadBefore)
+{
+    const auto model = loadText("v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 1 1\nvn 0 0 1\n"
+                                "f -3/-1/-1 -2/-1/-1 -1/-2/-2\n"
+                                "f 1 2 4\n" // vertex 4 comes later in the file
+                                "v 1 1 0\nvt 2 2\n"
+                                "f -3/-1 -2/-1 -1/-2 5 4\n");
+    EXPECT_EQ(triples(model->faces), (Triples{{0, 1, 2}, {1, 2, 3}}));
+    EXPECT_EQ(triples(model->texCoordIndices), (Triples{{1, 1, 0}}));
+    EXPECT_EQ(triples(model->fileNormalIndices), Triples{});
+}
+
+TEST(ObjFaces, QuadAdjacencyAndFaceNormals)
+{
+    const auto quad = loadText("v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
+    EXPECT_EQ(quad->vertexFaces, (std::vector<std::vector<int>>{{0, 1}, {0}, {0, 1}, {1}}));
+    EXPECT_EQ(floats(quad->faceNormals), (std::vector<std::vector<float>>{{0, 0, 1}, {0, 0, 1}}));
+
+    const auto twice = loadText("v 0 0 0\nv 1 0 0\nv 5 5 5\nf 1 1 2\n");
+    EXPECT_EQ(twice->vertexFaces, (std::vector<std::vector<int>>{{0, 0}, {0}, {}}));
+    EXPECT_EQ(floats(twice->faceNormals), (std::vector<std::vector<float>>{{0, 0, 0}}));
+}
+
+TEST(ObjNumbers, SlotsAreSharedAndKeptWhenANumberIsMissing)
+{
+    using Floats = std::vector<std::vector<float>>;
+    const float inf = std::numeric_limits<float>::infinity();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    struct Case {
+        std::string text;
+        Floats vertices, texCoords, fileNormals;
+    };
+    const Case cases[] = {
+        {"vt 16 8", {}, {{0.5f, 0.25f}}, {}},
+        {"v 1 2 3\nvt 4\nv 7\nvn\n", {{1, 2, 3}, {7, 2, 3}}, {{0.125f, 0.0625f}}, {{7, 2, 3}}},
+        {"vn 5 6 7\nvp 1 2\nv 1 x 3", {{5, 6, 7}, {1, 6, 7}}, {}, {{5, 6, 7}}},
+        {"v\nvn 5", {{0, 0, 0}}, {}, {{5, 0, 0}}},
+        {"vt 1 2 3\nv 9 9", {{9, 9, 0}}, {{0.03125f, 0.0625f}}, {}},
+        {"v 1 2 3 4\nv1 2 3", {{1, 2, 3}, {1, 2, 3}}, {}, {}},
+        {"v 0.1 16777217 1e-45", {{0.1f, 16777216.0f, tiny}}, {}, {}},
+        {"v 1e40 -1e40 0x1p3\nv 1e-50 -0 0", {{inf, -inf, 8}, {0, -0.0f, 0}}, {}, {}},
+        {"v -.5 +2. 3e-1\nv 1.5.25 7", {{-0.5f, 2, 0.3f}, {1.5f, 0.25f, 7}}, {}, {}},
+        {"v 1 2 3\r\nvn\t1\t2\t3\r\nvt 32 64\r", {{1, 2, 3}}, {{1, 2}}, {{1, 2, 3}}},
+        {"v 1 2 3\n v 4 5 6\nV 7 8 9\n# v 1\n\n", {{1, 2, 3}}, {}, {}},
+        {"v 1 2\0 3\nv 4 5 6"s, {{1, 2, 0}, {4, 5, 6}}, {}, {}},
+        {"v 4 5 6", {{4, 5, 6}}, {}, {}},
+        {"", {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto model = loadText(c.text);
+        EXPECT_EQ(floats(model->vertices), c.vertices);
+        EXPECT_EQ(floats(model->texCoords), c.texCoords);
+        EXPECT_EQ(floats(model->fileNormals), c.fileNormals);
+        EXPECT_EQ(model->vertexFaces, std::vector<std::vector<int>>(c.vertices.size()));
+        EXPECT_TRUE(model->faces.empty());
+        EXPECT_TRUE(model->faceNormals.empty());
+    }
+}
+
+TEST(ObjLines, OnlyTheFirst1023CharactersOfALineCount)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::string pad(1016, ' ');
+    const std::string text = vertexLines(3) + "v 1 2 " + pad + "3\n" + // 1023 characters: all read
+                             "v 1 2 " + pad + "45\n" +                 // the 5 is dropped
+                             "f 1 2 3" + pad + "4\n" +                 // the 4 is dropped
+                             "v 7 8 " + std::string(600000, '9') +     // longer than a read chunk
+                             "\nv 5 6 7\nf 4 5 6" + std::string(3000, ' ');
+    const auto model = loadText(text);
+    EXPECT_EQ(floats(model->vertices),
+              (std::vector<std::vector<float>>{
+                  {0, 0, 1}, {1, 1, 1}, {2, 4, 1}, {1, 2, 3}, {1, 2, 4}, {7, 8, inf}, {5, 6, 7}}));
+    EXPECT_EQ(triples(model->faces), (Triples{{0, 1, 2}, {3, 4, 5}}));
+}
+
+TEST(ObjLines, LinesAcrossReadChunksArriveWhole)
+{
+    std::string text;
+    const int lineCount = 60000; // well over one read chunk; powers of ten up to 1e22 are exact
+    for (int k = 0; k < lineCount; ++k)
+        text += "v " + std::to_string(k) + " -" + std::to_string(k) + ".5 1e" +
+                std::to_string(k % 23) + "\n";
+    const auto model = loadText(text);
+    ASSERT_EQ(model->vertices.size(), std::size_t(lineCount));
+    for (int k = 0; k < lineCount; ++k) {
+        const Vec3 v = model->vertices[k];
+        if (v.x != float(k) || v.y != -(float(k) + 0.5f) || v.z != float(std::pow(10.0, k % 23))) {
+            ADD_FAILURE() << "line " << k << ": " << v.x << " " << v.y << " " << v.z;
+            break;
+        }
+    }
+}
+
+TEST(ObjFile, MissingFileIsReportedOnceWithoutLineBreak)
+{
+    const std::string path = ::testing::TempDir() + "meshTest-none/missing.obj";
+    ::testing::internal::CaptureStdout();
+    const Model model(path.c_str());
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Error opening file \"" + path + "\"");
+    EXPECT_TRUE(model.vertices.empty());
+    EXPECT_TRUE(model.vertexFaces.empty());
+    EXPECT_TRUE(model.faces.empty());
+}
+
+TEST(ObjFile, UnreadableStreamEndsReadingQuietly)
+{
+    ::testing::internal::CaptureStdout();
+    const Model directory(::testing::TempDir().c_str());
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(directory.vertices.empty());
+
+    // A device that fails after some data: reading stops there instead of retrying forever.
+    FailingBuffer device(std::string(400000, '\n') + "v 1 2 3\n");
+    std::istream in(&device);
+    Model model;
+    readObj(model, in);
+    EXPECT_LE(model.vertices.size(), 1u);
+    EXPECT_TRUE(in.bad());
+}
+
+TEST(ObjSamples, RealExportsLoadCompletely)
+{
+    struct Case {
+        const char* file;
+        std::size_t vertices, texCoords, fileNormals, triangles;
+    };
+    // Triangles: the sum over the face lines of (corner count - 2), counted separately.
+    const Case cases[] = {
+        {"stanford-bunny.obj", 35947, 0, 0, 69451},
+        {"beast.obj", 32311, 33963, 0, 64618},
+        {"spot.obj", 2930, 3225, 0, 5856},
+        {"suzanne.obj", 507, 0, 507, 968},
+    };
+    const std::string directory = SKYVARN_SHARED_DIR "/obj-samples/";
+    if (!std::filesystem::exists(directory))
+        GTEST_SKIP() << "no sample directory " << directory;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Model model((directory + c.file).c_str());
+        EXPECT_EQ(model.vertices.size(), c.vertices);
+        EXPECT_EQ(model.texCoords.size(), c.texCoords);
+        EXPECT_EQ(model.fileNormals.size(), c.fileNormals);
+        EXPECT_EQ(model.faces.size(), c.triangles);
+        EXPECT_EQ(model.texCoordIndices.size(), c.texCoords > 0 ? c.triangles : 0);
+        EXPECT_EQ(model.fileNormalIndices.size(), c.fileNormals > 0 ? c.triangles : 0);
+        const auto allBelow = [](const std::vector<IndexTriple>& list, std::size_t length) {
+            for (const IndexTriple& t : list)
+                for (int k = 0; k < 3; ++k)
+                    if (t[k] < 0 || std::size_t(t[k]) >= length)
+                        return false;
+            return true;
+        };
+        EXPECT_TRUE(allBelow(model.faces, model.vertices.size()));
+        EXPECT_TRUE(allBelow(model.texCoordIndices, model.texCoords.size()));
+        EXPECT_TRUE(allBelow(model.fileNormalIndices, model.fileNormals.size()));
+        std::size_t listed = 0;
+        for (const std::vector<int>& list : model.vertexFaces)
+            listed += list.size();
+        EXPECT_EQ(listed, 3 * c.triangles);
+    }
+}

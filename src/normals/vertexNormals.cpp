@@ -1,6 +1,129 @@
 // Per-corner normals averaged over neighbouring triangles within the crease angle.
+//
+// Every corner is worked out on its own, exactly as the per-corner definition reads; what is
+// shared between corners (face normal lengths, areas, the crease test's cosine bounds) is
+// computed once per pass with the same float operations, so the bits do not change.
+#include "normals/normals.h"
+
 #include "mesh/model.h"
 
-void Model::computeNormals() {}
+#include <cmath>
+#include <vector>
 
-void Model::setCreaseAngle(float) {}
+namespace {
+
+constexpr float sameAngleDegrees = 0.0001f; // a new crease angle this close changes nothing
+constexpr double piApprox = 3.1415926;      // the one value degree conversions use
+// Half-width in radians of the band around the crease angle in which the arc cosine is really
+// evaluated. acosf is within a few units in the last place (below 1e-6 rad) of the true arc
+// cosine, which decreases strictly, so outside the band the cosine alone decides the test.
+constexpr double guardRadians = 1e-5;
+constexpr double pi = 3.14159265358979323846; // only for the band's ends
+
+float lengthOf(Vec3 v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+
+float dotOf(Vec3 a, Vec3 b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+// Whether a neighbour at the given cosine from the corner's own face normal is averaged in:
+// its arc cosine, as a float, in degrees (double) at most the crease angle. Cosines above 1
+// come from rounding between (nearly) parallel normals and are clamped, so those count as 0
+// degrees; a cosine that is not a number never counts.
+class CreaseTest {
+public:
+    explicit CreaseTest(float creaseAngle) : creaseDegrees(creaseAngle)
+    {
+        const double crease = double(creaseAngle) * piApprox / 180;
+        const double low = crease - guardRadians;
+        const double high = crease + guardRadians;
+        const double neverCosine = 2; // above every clamped cosine
+        passCosine = low <= 0 ? neverCosine : low >= pi ? -1.0 : std::cos(low);
+        // Below -1 the arc cosine is not a number, so the bound is the float just under -1.
+        const double belowMinusOne = double(std::nextafter(-1.0f, -2.0f));
+        failCosine = high <= 0 ? neverCosine : high >= pi ? belowMinusOne : std::cos(high);
+    }
+
+    bool passes(float cosine) const
+    {
+        if (cosine > 1.0f)
+            cosine = 1.0f;
+        const bool surelyPasses = cosine >= passCosine;
+        const bool inBand = !surelyPasses && cosine > failCosine; // false for not a number
+        if (!inBand)
+            return surelyPasses;
+        const float angle = std::acos(cosine);
+        return double(angle) * 180 / piApprox <= creaseDegrees;
+    }
+
+private:
+    double creaseDegrees;
+    double passCosine; // at or above: surely within the crease angle
+    double failCosine; // at or below: surely beyond it
+};
+
+} // namespace
+
+float triangleArea(Vec3 a, Vec3 b, Vec3 c)
+{
+    const Vec3 u = a - b;
+    const Vec3 w = a - c;
+    Vec3 n;
+    n.x = u.y * w.z - u.z * w.y;
+    n.y = u.z * w.x - u.x * w.z;
+    n.z = u.x * w.y - u.y * w.x;
+    return 0.5f * lengthOf(n);
+}
+
+void Model::computeNormals()
+{
+    const int faceCount = int(faces.size());
+    std::vector<float> normalLengths(faceCount);
+    for (int f = 0; f < faceCount; ++f)
+        normalLengths[f] = lengthOf(faceNormals[f]);
+
+    // What a counted triangle adds to a sum: its face normal, or its area times that.
+    std::vector<Vec3> areaWeighted;
+    if (weightedNormals) {
+        areaWeighted.resize(faceCount);
+        for (int f = 0; f < faceCount; ++f) {
+            const IndexTriple& t = faces[f];
+            const float area = triangleArea(vertices[t[0]], vertices[t[1]], vertices[t[2]]);
+            areaWeighted[f] = area * faceNormals[f];
+        }
+    }
+    const std::vector<Vec3>& contributions = weightedNormals ? areaWeighted : faceNormals;
+
+    const CreaseTest crease(creaseAngle);
+    for (std::vector<Vec3>& corner : cornerNormals)
+        corner.resize(faceCount);
+    for (int f = 0; f < faceCount; ++f) {
+        const Vec3 own = faceNormals[f];
+        const float ownLength = normalLengths[f];
+        for (int k = 0; k < 3; ++k) {
+            Vec3 sum = contributions[f];
+            for (int g : vertexFaces[faces[f][k]]) {
+                const float cosine = dotOf(faceNormals[g], own) / (ownLength * normalLengths[g]);
+                if (g != f && crease.passes(cosine))
+                    sum = sum + contributions[g];
+            }
+            cornerNormals[k][f] = sum;
+        }
+    }
+    for (std::vector<Vec3>& corner : cornerNormals)
+        for (Vec3& n : corner)
+            normalize(n);
+}
+
+void Model::setCreaseAngle(float angle)
+{
+    const float difference = creaseAngle - angle;
+    if (std::fabs(difference) < sameAngleDegrees)
+        return;
+    creaseAngle = angle;
+    computeNormals();
+}

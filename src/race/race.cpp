@@ -1,7 +1,109 @@
-// Race phases, stopwatch and markers.
+// Race phases, stopwatch and markers: the arithmetic takes the clock reading, the drawing is
+// separate at the end.
 #include "race/race.h"
 
+#include "app/viewerState.h"
+#include "frame/clock.h"
+
+#include <GL/gl.h>
+#include <cmath>
+#include <cstddef>
+#include <iterator>
+
 RaceState race;
+
+namespace {
+
+constexpr Vec3 startPosition = {-40, 2, 30};
+constexpr float startHeading = 180; // degrees: facing -z
+
+// Footprints on the ground, closed at every edge.
+struct Footprint {
+    float minX, maxX, minZ, maxZ;
+};
+constexpr Footprint firstCheckpointFootprint = {-42, -37, -50, -45};
+constexpr Footprint finishFootprint = {45, 50, -50, -45};
+
+constexpr float boxTop = 5;
+constexpr float boxNearZ = -45;
+constexpr float boxFarZ = -50;
+
+constexpr float markerLineWidth = 3; // pixels
+constexpr float markerAlpha = 0.5f;
+
+bool inside(const Footprint& f, Vec3 p)
+{
+    return p.x >= f.minX && p.x <= f.maxX && p.z >= f.minZ && p.z <= f.maxZ;
+}
+
+// The box loop runs between the side x = a and the side x = b, the near face z = n and the far
+// face z = f. As one loop it also draws three diagonals.
+struct BoxCorner {
+    char side; // 'a' or 'b'
+    float y;
+    char face; // 'n' or 'f'
+};
+constexpr BoxCorner boxCorners[] = {
+    {'a', boxTop, 'n'}, {'b', boxTop, 'n'}, {'b', boxTop, 'f'}, {'a', boxTop, 'f'},
+    {'a', 0, 'n'},      {'b', 0, 'n'},      {'b', boxTop, 'n'}, {'a', boxTop, 'n'},
+    {'a', 0, 'n'},      {'a', boxTop, 'n'}, {'a', boxTop, 'f'}, {'a', 0, 'f'},
+    {'b', 0, 'f'},      {'b', boxTop, 'f'}, {'b', boxTop, 'n'}, {'b', 0, 'n'},
+    {'a', 0, 'f'},      {'a', boxTop, 'f'}, {'b', boxTop, 'f'}, {'b', 0, 'f'},
+};
+static_assert(std::size(boxCorners) == std::tuple_size<BoxLoop>::value, "one corner per vertex");
+
+BoxLoop boxLoop(float a, float b)
+{
+    BoxLoop loop;
+    for (std::size_t i = 0; i < loop.size(); ++i) {
+        const BoxCorner& c = boxCorners[i];
+        loop[i] = {c.side == 'a' ? a : b, c.y, c.face == 'n' ? boxNearZ : boxFarZ};
+    }
+    return loop;
+}
+
+// Both arrows slide back and forth by up to half a unit with the race time.
+float arrowSlide(float t)
+{
+    return 0.5f * std::fabs(std::sin(2.0f * t));
+}
+
+template <std::size_t count> void drawLoop(const std::array<Vec3, count>& loop)
+{
+    glBegin(GL_LINE_LOOP);
+    for (const Vec3& v : loop)
+        glVertex3fv(&v.x);
+    glEnd();
+}
+
+// Colour tracking is switched on here and off again by the frame after the race step; the colour
+// reaches whichever material term the previous frame's overlay left tracked.
+void drawCourse(RaceMarkers markers, float t)
+{
+    glEnable(GL_COLOR_MATERIAL);
+    glLineWidth(markerLineWidth);
+    glColor4f(0, markerGreen(t), 0, markerAlpha);
+    if (markers == RaceMarkers::firstLeg) {
+        drawLoop(firstCheckpointLoop());
+        drawLoop(startArrow(t));
+    } else {
+        drawLoop(finishArrow(t));
+    }
+    drawLoop(finishBoxLoop());
+}
+
+// Sets no colour or line state: the marker takes whatever is current.
+void drawFinishMarker(int countdown)
+{
+    const MarkerPlacement placement = finishMarkerPlacement(countdown);
+    glPushMatrix();
+    glTranslatef(placement.offset.x, placement.offset.y, placement.offset.z);
+    glRotatef(placement.angleDegrees, 0, 1, 0);
+    drawLoop(finishMarkerLoop());
+    glPopMatrix();
+}
+
+} // namespace
 
 int raceMilliseconds(const RaceState& state, int nowMs)
 {
@@ -10,5 +112,135 @@ int raceMilliseconds(const RaceState& state, int nowMs)
     return nowMs - state.raceStartTicks + state.raceElapsed;
 }
 
-void startRace() {}
-void raceStep() {}
+float raceSeconds(const RaceState& state, int nowMs)
+{
+    return float(raceMilliseconds(state, nowMs)) / 1000.0f;
+}
+
+void toggleStopwatch(RaceState& state, int nowMs)
+{
+    if (state.raceState == stopwatchRunning) {
+        state.raceState = stopwatchStopped;
+        state.raceElapsed += nowMs - state.raceStartTicks;
+    } else if (state.raceState == stopwatchStopped) {
+        state.raceState = stopwatchRunning;
+        state.raceStartTicks = nowMs;
+    }
+}
+
+void toggleStopwatch()
+{
+    toggleStopwatch(race, elapsedMilliseconds());
+}
+
+void startRace(int nowMs)
+{
+    viewer.playerPosition = startPosition;
+    viewer.playerHeading = startHeading;
+    viewer.firstPerson = 1;
+    viewer.navTarget = navPlayer;
+    race.checkpointActive[0] = true;
+    race.checkpointActive[1] = true;
+    race.raceElapsed = 0;
+    race.raceState = stopwatchRunning;
+    race.raceStartTicks = nowMs;
+}
+
+void startRace()
+{
+    startRace(elapsedMilliseconds());
+}
+
+RaceMarkers passCheckpoints(RaceState& state, Vec3 player, int nowMs)
+{
+    if (!state.checkpointActive[0])
+        return state.finishCountdown != 0 ? RaceMarkers::finishMarker : RaceMarkers::none;
+    // The finish counts whether or not the first checkpoint was passed.
+    if (inside(finishFootprint, player)) {
+        state.checkpointActive[0] = false;
+        toggleStopwatch(state, nowMs);
+        state.finishCountdown = finishDisplayFrames;
+    } else if (inside(firstCheckpointFootprint, player)) {
+        state.checkpointActive[1] = false;
+    }
+    // The frame that clears a flag still draws the course; the spinning marker starts next frame.
+    return state.checkpointActive[1] ? RaceMarkers::firstLeg : RaceMarkers::secondLeg;
+}
+
+void raceStep()
+{
+    const int nowMs = elapsedMilliseconds();
+    const RaceMarkers markers = passCheckpoints(race, viewer.playerPosition, nowMs);
+    if (markers == RaceMarkers::none)
+        return;
+    if (markers == RaceMarkers::finishMarker) {
+        drawFinishMarker(race.finishCountdown);
+        return;
+    }
+    drawCourse(markers, raceSeconds(race, nowMs));
+}
+
+BoxLoop firstCheckpointLoop()
+{
+    return boxLoop(-37, -42);
+}
+
+BoxLoop finishBoxLoop()
+{
+    return boxLoop(45, 50);
+}
+
+ArrowLoop startArrow(float t)
+{
+    const float s = arrowSlide(t);
+    return {{{-42, 1, 28 + s},
+             {-38, 1, 28 + s},
+             {-38, 1, 25 + s},
+             {-37, 1, 25 + s},
+             {-40, 1, 20 + s},
+             {-43, 1, 25 + s},
+             {-42, 1, 25 + s}}};
+}
+
+ArrowLoop finishArrow(float t)
+{
+    const float s = arrowSlide(t);
+    return {{{s - 42, 4, -49},
+             {s - 37, 4, -49},
+             {s - 37, 5, -49},
+             {s - 35, 3, -49},
+             {s - 37, 1, -49},
+             {s - 37, 2, -49},
+             {s - 42, 2, -49}}};
+}
+
+// Not quite symmetric: the third point is (0.7, 1) but its mirror image is (-0.8, 1).
+FinishMarkerLoop finishMarkerLoop()
+{
+    return {{{1, 0, 0},
+             {0.6f, 0.6f, 0},
+             {0.7f, 1, 0},
+             {1.2f, 1.2f, 0},
+             {1.2f, 1.6f, 0},
+             {0.8f, 1.8f, 0},
+             {0.2f, 2.2f, 0},
+             {-0.2f, 2.2f, 0},
+             {-0.8f, 1.8f, 0},
+             {-1.2f, 1.6f, 0},
+             {-1.2f, 1.2f, 0},
+             {-0.8f, 1, 0},
+             {-0.6f, 0.6f, 0},
+             {-1, 0, 0}}};
+}
+
+float markerGreen(float t)
+{
+    return 0.5f + 0.5f * std::fabs(std::sin(t * 0.5f));
+}
+
+// Turns one degree per frame and bobs between heights 1 and 1.125.
+MarkerPlacement finishMarkerPlacement(int countdown)
+{
+    const float c = float(countdown);
+    return {{49, 1 + 0.125f * std::fabs(std::sin(0.125f * c)), -47}, c};
+}

@@ -17,6 +17,10 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace std::string_literals;
 
 namespace {
@@ -333,6 +337,33 @@ TEST(ObjFile, UnreadableStreamEndsReadingQuietly)
     readObj(model, in);
     EXPECT_LE(model.vertices.size(), 1u);
     EXPECT_TRUE(in.bad());
+}
+
+TEST(ObjFile, NamedPipeIsReadWithoutWaitingForAWriter)
+{
+    const std::string path = ::testing::TempDir() + "meshTest-pipe.obj";
+    std::remove(path.c_str());
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+
+    ::testing::internal::CaptureStdout();
+    const Model nobodyWrites(path.c_str()); // would wait for ever with a plain open
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(nobodyWrites.vertices.empty());
+
+    // Text left in the pipe by a writer that has gone is read, then the pipe ends. A reader of
+    // our own keeps the pipe, and its text, alive meanwhile.
+    const int keepAlive = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    const int writer = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(keepAlive, 0);
+    ASSERT_GE(writer, 0);
+    const std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+    ASSERT_EQ(::write(writer, text.data(), text.size()), ssize_t(text.size()));
+    ::close(writer);
+    const Model fed(path.c_str());
+    ::close(keepAlive);
+    EXPECT_EQ(fed.vertices.size(), 3u);
+    EXPECT_EQ(fed.faces.size(), 1u);
+    std::remove(path.c_str());
 }
 
 TEST(ObjSamples, RealExportsLoadCompletely)

@@ -49,6 +49,7 @@ def parse_args():
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
     parser.add_argument("--assets", required=True)
+    parser.add_argument("--text-mask", help="the textMask program, for reading overlay text")
     return parser.parse_known_args()[0]
 
 
@@ -249,11 +250,17 @@ class Session:
 
     def _menus_closed(self):
         try:
-            wait_until(lambda: len(self._visible_menus()) == 0, 3, what="the menu to close")
+            wait_until(lambda: len(self._visible_menus()) == 0 or not self.alive(), 3,
+                       what="the menu to close")
         except TimeoutError:
             return False
-        self.move_pointer_into_window()
         time.sleep(0.1)
+        if self.process.poll() is None:  # "Quit" ends it
+            try:
+                self.move_pointer_into_window()
+            except RuntimeError:
+                if self.process.poll() is None:
+                    raise
         return True
 
     def _close_menus(self):
@@ -331,6 +338,46 @@ class Picture:
                 if max(abs(a[0] - b[0]), abs(a[1] - b[1]), abs(a[2] - b[2])) > threshold:
                     count += 1
         return count
+
+
+def _crop(rows):
+    """The smallest box around the set pixels of a mask, as a tuple of strings."""
+    lit = [(y, x) for y, row in enumerate(rows) for x, c in enumerate(row) if c == "#"]
+    if not lit:
+        return ()
+    y0, y1 = min(y for y, _ in lit), max(y for y, _ in lit)
+    x0, x1 = min(x for _, x in lit), max(x for _, x in lit)
+    return tuple(row[x0:x1 + 1] for row in rows[y0:y1 + 1])
+
+
+def text_mask(text_mask_program, env, text):
+    """How the overlay font draws a text, cropped to its set pixels."""
+    out = subprocess.run([text_mask_program, text], env=env, stdout=subprocess.PIPE, text=True,
+                         check=True).stdout
+    return _crop(out.splitlines())
+
+
+def overlay_text_mask(picture, x, y, characters, window_side=800):
+    """The pixels of the text drawn at overlay position (x, y) in an 800x800 window, cropped.
+
+    A pixel belongs to the text when it differs clearly from the region's commonest colour.
+    """
+    top = window_side - y - 12
+    box = (x - 2, top, x + 8 * characters + 2, window_side - y + 4)
+    counts = {}
+    for py in range(box[1], box[3]):
+        for px in range(box[0], box[2]):
+            p = picture.pixel(px, py)
+            counts[p] = counts.get(p, 0) + 1
+    background = max(counts, key=counts.get)
+    rows = []
+    for py in range(box[1], box[3]):
+        row = ""
+        for px in range(box[0], box[2]):
+            p = picture.pixel(px, py)
+            row += "#" if max(abs(p[i] - background[i]) for i in range(3)) > 40 else "."
+        rows.append(row)
+    return _crop(rows)
 
 
 def sanitizer_report(text):

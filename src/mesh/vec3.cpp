@@ -15,7 +15,7 @@ Vec3& normalize(Vec3& v)
     return v;
 }
 
-Vec3 triangleNormal(Vec3 a, Vec3 b, Vec3 c)
+Vec3 edgeCross(Vec3 a, Vec3 b, Vec3 c)
 {
     const Vec3 u = a - b;
     const Vec3 w = a - c;
@@ -23,5 +23,11 @@ Vec3 triangleNormal(Vec3 a, Vec3 b, Vec3 c)
     n.x = u.y * w.z - u.z * w.y;
     n.y = u.z * w.x - u.x * w.z;
     n.z = u.x * w.y - u.y * w.x;
+    return n;
+}
+
+Vec3 triangleNormal(Vec3 a, Vec3 b, Vec3 c)
+{
+    Vec3 n = edgeCross(a, b, c);
     return normalize(n);
 }

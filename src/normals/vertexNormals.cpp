@@ -70,13 +70,7 @@ private:
 
 float triangleArea(Vec3 a, Vec3 b, Vec3 c)
 {
-    const Vec3 u = a - b;
-    const Vec3 w = a - c;
-    Vec3 n;
-    n.x = u.y * w.z - u.z * w.y;
-    n.y = u.z * w.x - u.x * w.z;
-    n.z = u.x * w.y - u.y * w.x;
-    return 0.5f * lengthOf(n);
+    return 0.5f * lengthOf(edgeCross(a, b, c));
 }
 
 void Model::computeNormals()

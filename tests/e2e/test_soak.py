@@ -1,7 +1,7 @@
-"""Soak: at least 20,000 frames with a race started and the instructions page shown part of the
-time; resident memory may not grow by more than 1 MiB between an early window (frames
-1,000-1,600, after the menu has been used: X and Mesa keep several MiB from the first menu use)
-and the last 1,000 frames, comparing medians.
+"""Soak: 20,000 frames by default (--frames N to change), with a race started and the
+instructions page shown part of the time. Resident memory may not grow by more than 1 MiB between
+an early window (frames 1,000-1,600, after the menu has been used: X and Mesa keep several MiB
+from the first menu use) and the last 1,000 frames, comparing medians.
 
 Frames are counted by a small library preloaded into the real program that wraps the buffer swap
 and logs the frame count with the resident set size every 50 frames.
@@ -9,13 +9,13 @@ and logs the frame count with the resident set size every 50 frames.
 
 import os
 import statistics
+import sys
 import subprocess
 import tempfile
 import time
 
 from skyvarnDriver import Session, parse_args, sanitizer_report
 
-TOTAL_FRAMES = int(os.environ.get("SKYVARN_SOAK_FRAMES", "20000"))
 EARLY_WINDOW = (1000, 1600)
 LATE_FRAMES = 1000
 GROWTH_LIMIT_KIB = 1024
@@ -37,6 +37,8 @@ def samples(log):
 
 def main():
     args = parse_args()
+    frames_wanted = next((int(v) for k, v in zip(sys.argv, sys.argv[1:]) if k == "--frames"),
+                         20000)
     scratch = tempfile.mkdtemp(prefix="skyvarn-soak-")
     library = build_counter(scratch)
     log = os.path.join(scratch, "frames.log")
@@ -56,7 +58,7 @@ def main():
         s.menu("Show/Hide Instructions")
         started = time.monotonic()
         toggles = 0
-        while frames() < TOTAL_FRAMES and s.alive() and time.monotonic() - started < 1800:
+        while frames() < frames_wanted and s.alive() and time.monotonic() - started < 1800:
             # Every 2,500 frames the page flips; every other flip restarts the race.
             if frames() >= 2500 * (toggles + 1):
                 s.menu("Show/Hide Instructions")
@@ -72,7 +74,7 @@ def main():
     total = found[-1][0] if found else 0
     early = [kib for frame, kib in found if EARLY_WINDOW[0] <= frame <= EARLY_WINDOW[1]]
     late = [kib for frame, kib in found if frame > total - LATE_FRAMES]
-    ok = alive and status == 0 and not reports and total >= TOTAL_FRAMES and early and late
+    ok = alive and status == 0 and not reports and total >= frames_wanted and early and late
     growth = statistics.median(late) - statistics.median(early) if early and late else None
     print("frames %d, early median %s KiB, late median %s KiB, growth %s KiB (limit %d)" % (
         total, statistics.median(early) if early else "-", statistics.median(late) if late else "-",

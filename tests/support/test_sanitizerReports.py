@@ -1,0 +1,49 @@
+"""The sanitizer report filter keeps our own leaks and every error, and drops leaks inside the
+GL, X and GLUT libraries."""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from sanitizerReports import kept_reports  # noqa: E402
+
+MESA_LEAK = """
+Direct leak of 128 byte(s) in 1 object(s) allocated from:
+    #0 0x7efc0b8b78d5 in __interceptor_realloc ../../../../src/libsanitizer/asan/asan_malloc_linux.cpp:85
+    #1 0x7efc068bfed5  (<unknown module>)
+"""
+X_LEAK = """
+Indirect leak of 56 byte(s) in 1 object(s) allocated from:
+    #0 0x7f3 in __interceptor_malloc ../../../../src/libsanitizer/asan/asan_malloc_linux.cpp:69
+    #1 0x7f4 in XrmInitialize (/lib/x86_64-linux-gnu/libX11.so.6+0x6a3b5)
+    #2 0x55a in main /work/main/src/app/main.cpp:20
+"""
+OWN_LEAK = """
+Direct leak of 40 byte(s) in 1 object(s) allocated from:
+    #0 0x7f5 in operator new(unsigned long) ../../../../src/libsanitizer/asan/asan_new_delete.cpp:95
+    #1 0x55b in Model::loadObj(char const*) /work/main/src/mesh/objLoader.cpp:42
+    #2 0x7f6 in glutMainLoop (/lib/x86_64-linux-gnu/libglut.so.3+0x2a0b1)
+"""
+OWN_LEAK_UNSYMBOLISED = """
+Direct leak of 8 byte(s) in 1 object(s) allocated from:
+    #0 0x7f5 in malloc (/lib/x86_64-linux-gnu/libasan.so.8+0xbd9cf)
+    #1 0x55b  (/work/main/build/asan/src/app/skyvarn+0x1234)
+"""
+UB_ERROR = "/work/main/src/mesh/objLoader.cpp:12:5: runtime error: signed integer overflow\n"
+
+
+class KeptReports(unittest.TestCase):
+    def test_leaks_inside_libraries_are_dropped(self):
+        self.assertEqual(kept_reports(MESA_LEAK + X_LEAK), [])
+
+    def test_leaks_from_our_code_are_kept_even_when_called_from_a_library(self):
+        self.assertEqual(len(kept_reports(MESA_LEAK + OWN_LEAK + OWN_LEAK_UNSYMBOLISED)), 2)
+
+    def test_errors_are_always_kept(self):
+        self.assertEqual(len(kept_reports(UB_ERROR + X_LEAK)), 1)
+        self.assertEqual(len(kept_reports("==1==ERROR: AddressSanitizer: heap-buffer-overflow")), 1)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -54,18 +54,26 @@ def main():
         return found[-1][0] if found else 0
 
     with Session(args.binary, args.assets, env=env) as s:
-        s.menu("Start Race")
-        s.menu("Show/Hide Instructions")
+        # Visit every state of the run before the early window, so that what X and Mesa keep
+        # for a state they meet for the first time is in both windows; both windows then see the
+        # same state: the page shown during a race.
+        page = "Show/Hide Instructions"
+        schedule = [(0, "Start Race"), (0, page), (300, page), (500, page), (700, "Start Race")]
+        shown = True
+        frame = 2500
+        while frame < frames_wanted - LATE_FRAMES - 500:
+            schedule.append((frame, page))
+            shown = not shown
+            if frame % 5000 == 0:
+                schedule.append((frame, "Start Race"))
+            frame += 2500
+        if not shown:
+            schedule.append((frames_wanted - LATE_FRAMES - 300, page))
         started = time.monotonic()
-        toggles = 0
         while frames() < frames_wanted and s.alive() and time.monotonic() - started < 1800:
-            # Every 2,500 frames the page flips; every other flip restarts the race.
-            if frames() >= 2500 * (toggles + 1):
-                s.menu("Show/Hide Instructions")
-                toggles += 1
-                if toggles % 2 == 0:
-                    s.menu("Start Race")
-            time.sleep(0.5)
+            while schedule and frames() >= schedule[0][0]:
+                s.menu(schedule.pop(0)[1])
+            time.sleep(0.2)
         alive = s.alive()
         status = s.escape(60) if alive else s.process.returncode
         reports = sanitizer_report(s.stderr())

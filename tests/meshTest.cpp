@@ -57,7 +57,9 @@ public:
     explicit ObjFile(const std::string& text)
     {
         static int fileCount = 0;
-        path_ = ::testing::TempDir() + "meshTest-" + std::to_string(++fileCount) + ".obj";
+        // Test cases run as separate processes at once, so the name carries the process.
+        path_ = ::testing::TempDir() + "meshTest-" + std::to_string(::getpid()) + "-" +
+                std::to_string(++fileCount) + ".obj";
         std::ofstream(path_, std::ios::binary) << text;
     }
     ~ObjFile() { std::remove(path_.c_str()); }
@@ -341,7 +343,8 @@ TEST(ObjFile, UnreadableStreamEndsReadingQuietly)
 
 TEST(ObjFile, NamedPipeIsReadWithoutWaitingForAWriter)
 {
-    const std::string path = ::testing::TempDir() + "meshTest-pipe.obj";
+    const std::string path =
+        ::testing::TempDir() + "meshTest-pipe-" + std::to_string(::getpid()) + ".obj";
     std::remove(path.c_str());
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
 

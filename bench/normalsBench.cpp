@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -110,8 +111,37 @@ void recomputeMillionTriangles(benchmark::State& state)
     state.counters["triangles"] = double(mesh->faces.size());
 }
 
+// The seven shipped scene files, as one menu action recomputes them.
+void recomputeShippedScene(benchmark::State& state)
+{
+    static const std::vector<std::unique_ptr<Model>> scene = [] {
+        std::vector<std::unique_ptr<Model>> models;
+        for (const char* name : {"hcar", "buildings", "ground", "roads", "sky", "concar", "saucer"})
+            models.push_back(std::make_unique<Model>(
+                (std::string(SKYVARN_SOURCE_DIR "/assets/") + name + ".obj").c_str()));
+        return models;
+    }();
+    std::size_t triangles = 0;
+    for (const auto& m : scene) {
+        m->creaseAngle = benchCreaseDegrees;
+        m->weightedNormals = state.range(0) != 0;
+        triangles += m->faces.size();
+    }
+    for (auto _ : state) {
+        for (const auto& m : scene)
+            m->computeNormals();
+        benchmark::DoNotOptimize(scene.back()->cornerNormals[0].data());
+    }
+    state.counters["triangles"] = double(triangles);
+}
+
 } // namespace
 
+BENCHMARK(recomputeShippedScene)
+    ->ArgName("weighted")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(recomputeScene)->ArgName("weighted")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(recomputeMillionTriangles)
     ->ArgName("weighted")

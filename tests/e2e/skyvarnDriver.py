@@ -256,12 +256,12 @@ class Session:
         except TimeoutError:
             return False
         time.sleep(0.1)
-        if self.process.poll() is None:  # "Quit" ends it
-            try:
-                self.move_pointer_into_window()
-            except RuntimeError:
-                if self.process.poll() is None:
-                    raise
+        try:
+            self.move_pointer_into_window()
+        except RuntimeError:
+            # "Quit" ends the program: its window goes first, the process a little later.
+            if self.x.run("xwininfo", "-id", self.window, check=False).strip():
+                raise
         return True
 
     def _close_menus(self):
@@ -353,6 +353,8 @@ def _crop(rows):
 
 def text_mask(text_mask_program, env, text):
     """How the overlay font draws a text, cropped to its set pixels."""
+    # A tool, not under test: what Mesa keeps at exit must not fail it in a sanitized build.
+    env = dict(env, ASAN_OPTIONS="detect_leaks=0")
     out = subprocess.run([text_mask_program, text], env=env, stdout=subprocess.PIPE, text=True,
                          check=True).stdout
     return _crop(out.splitlines())

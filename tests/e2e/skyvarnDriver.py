@@ -135,7 +135,12 @@ class Session:
             [self.binary], cwd=self.workdir, env=process_env, stdin=subprocess.DEVNULL,
             stdout=open(self.stdout_path, "wb"), stderr=open(self.stderr_path, "wb"),
             start_new_session=True)
-        self.window = wait_until(self._find_window, 60, interval=0.1, what="the Skyvarn window")
+        try:
+            self.window = wait_until(self._find_window, 60, interval=0.1,
+                                     what="the Skyvarn window")
+        except BaseException:
+            self.close()  # no program or X server may outlive a failed start
+            raise
         self.x.run("xdotool", "mousemove", "500", "500")
         self.x.run("xdotool", "windowfocus", "--sync", self.window, check=False)
 

@@ -54,11 +54,15 @@ def main():
         return found[-1][0] if found else 0
 
     with Session(args.binary, args.assets, env=env) as s:
-        # Visit every state of the run before the early window, so that what X and Mesa keep
-        # for a state they meet for the first time is in both windows; both windows then see the
-        # same state: the page shown during a race.
+        # Before the early window, use the menu as much as the whole run will: X, freeglut and
+        # Mesa keep memory from the first dozen or so menu uses before their use settles, and
+        # every state of the run (page shown and hidden, race restarted) is met once. Both
+        # windows then see the same state: the page shown during a race.
         page = "Show/Hide Instructions"
-        schedule = [(0, "Start Race"), (0, page), (300, page), (500, page), (700, "Start Race")]
+        schedule = [(0, "Start Race"), (0, page)]
+        for i in range(10):
+            schedule.append((100 + 60 * i, page))
+        schedule += [(700, "Start Race"), (760, "Start Race")]
         shown = True
         frame = 2500
         while frame < frames_wanted - LATE_FRAMES - 500:

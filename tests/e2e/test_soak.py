@@ -1,7 +1,9 @@
 """Soak: 20,000 frames by default (--frames N to change), with a race started and the
-instructions page shown part of the time. Resident memory may not grow by more than 1 MiB between
-an early window (frames 1,000-1,600, after the menu has been used: X and Mesa keep several MiB
-from the first menu use) and the last 1,000 frames, comparing medians.
+instructions page shown part of the time: after the warm-up the page flips every 2,500 frames
+and the race restarts at every other flip (--toggle-every N changes that, 0 for never).
+Resident memory may not grow by more than 1 MiB between an early window (frames 1,000-1,600,
+after the menu has been used: X and Mesa keep several MiB from the first menu use) and the last
+1,000 frames, comparing medians.
 
 Frames are counted by a small library preloaded into the real program that wraps the buffer swap
 and logs the frame count with the resident set size every 50 frames.
@@ -37,8 +39,10 @@ def samples(log):
 
 def main():
     args = parse_args()
-    frames_wanted = next((int(v) for k, v in zip(sys.argv, sys.argv[1:]) if k == "--frames"),
-                         20000)
+    options = dict(zip(sys.argv, sys.argv[1:]))
+    frames_wanted = int(options.get("--frames", 20000))
+    # After the warm-up the page flips every this many frames (0: never again).
+    toggle_every = int(options.get("--toggle-every", 2500))
     scratch = tempfile.mkdtemp(prefix="skyvarn-soak-")
     library = build_counter(scratch)
     log = os.path.join(scratch, "frames.log")
@@ -64,13 +68,13 @@ def main():
             schedule.append((100 + 60 * i, page))
         schedule += [(700, "Start Race"), (760, "Start Race")]
         shown = True
-        frame = 2500
-        while frame < frames_wanted - LATE_FRAMES - 500:
+        frame = toggle_every
+        while toggle_every and frame < frames_wanted - LATE_FRAMES - 500:
             schedule.append((frame, page))
             shown = not shown
-            if frame % 5000 == 0:
+            if frame % (2 * toggle_every) == 0:
                 schedule.append((frame, "Start Race"))
-            frame += 2500
+            frame += toggle_every
         if not shown:
             schedule.append((frames_wanted - LATE_FRAMES - 300, page))
         started = time.monotonic()

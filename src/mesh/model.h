@@ -20,24 +20,24 @@ struct TexCoord {
 };
 
 struct Model {
-    Vec3 position;                          // translation in the scene
-    float scale = 1;                        // uniform on all three axes
-    Vec3 rotation;                          // degrees about X, then Y, then Z
-    float creaseAngle = 0;                  // degrees; within 0.0001 of 0 means per-face normals
-    bool showNormals = false;               // draw the normal-visualisation lines
-    bool weightedNormals = false;           // corner normals weighted by triangle area
-    bool showEdges = false;                 // draw the edge lines
-    bool minifySmooth = false;              // GL_NEAREST_MIPMAP_NEAREST instead of GL_NEAREST
-    bool magnifySmooth = false;             // GL_LINEAR instead of GL_NEAREST
-    bool texturingOn = false;               // drawn textured
-    bool textureReplace = false;            // GL_REPLACE instead of GL_MODULATE
-    std::uint32_t textureName = 0;          // GL texture object; 0 until a context exists
-    float color[3] = {0.5f, 0.5f, 0.5f};    // current colour set before the triangles, RGB
-    float specular[4] = {0, 0, 0, 0};       // material colours, RGBA; alpha is never written
+    Vec3 position;                       // translation in the scene
+    float scale = 1;                     // uniform on all three axes
+    Vec3 rotation;                       // degrees about X, then Y, then Z
+    float creaseAngle = 0;               // degrees; within 0.0001 of 0 means per-face normals
+    bool showNormals = false;            // draw the normal-visualisation lines
+    bool weightedNormals = false;        // corner normals weighted by triangle area
+    bool showEdges = false;              // draw the edge lines
+    bool minifySmooth = false;           // GL_NEAREST_MIPMAP_NEAREST instead of GL_NEAREST
+    bool magnifySmooth = false;          // GL_LINEAR instead of GL_NEAREST
+    bool texturingOn = false;            // drawn textured
+    bool textureReplace = false;         // GL_REPLACE instead of GL_MODULATE
+    std::uint32_t textureName = 0;       // GL texture object; 0 until a context exists
+    float color[3] = {0.5f, 0.5f, 0.5f}; // current colour set before the triangles, RGB
+    float specular[4] = {0, 0, 0, 0};    // material colours, RGBA; alpha is never written
     float diffuse[4] = {0, 0, 0, 0};
     float emission[4] = {0, 0, 0, 0};
     float ambient[4] = {0, 0, 0, 0};
-    std::uint8_t shininess = 0;             // specular exponent 0..255
+    std::uint8_t shininess = 0; // specular exponent 0..255
 
     std::vector<Vec3> vertices;                 // "v" lines in file order
     std::vector<std::vector<int>> vertexFaces;  // per vertex: triangles using it, in creation order

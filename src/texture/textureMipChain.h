@@ -6,8 +6,8 @@
 
 struct TextureMipChain {
     static constexpr int levelCount = 6;
-    static constexpr int topSize = 32;              // texels per side of level 0
-    static constexpr std::size_t byteCount = 5460;  // 4096 + 1024 + 256 + 64 + 16 + 4
+    static constexpr int topSize = 32;             // texels per side of level 0
+    static constexpr std::size_t byteCount = 5460; // 4096 + 1024 + 256 + 64 + 16 + 4
 
     static constexpr int levelSize(int level) { return topSize >> level; }
     static constexpr std::size_t levelOffset(int level)

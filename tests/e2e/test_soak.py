@@ -46,7 +46,11 @@ def main():
     scratch = tempfile.mkdtemp(prefix="skyvarn-soak-")
     library = build_counter(scratch)
     log = os.path.join(scratch, "frames.log")
-    env = {"LD_PRELOAD": library, "SKYVARN_FRAME_LOG": log}
+    # glibc moves its mmap threshold as blocks come and go, so a 1 MiB block Mesa allocates
+    # every frame sits in the heap or in a mapping of its own by turns, and the resident size
+    # jumps between two levels 1 MiB apart. Fixed thresholds keep it in one place.
+    thresholds = "glibc.malloc.mmap_threshold=131072:glibc.malloc.trim_threshold=131072"
+    env = {"LD_PRELOAD": library, "SKYVARN_FRAME_LOG": log, "GLIBC_TUNABLES": thresholds}
     if "libasan" in subprocess.run(["ldd", args.binary], stdout=subprocess.PIPE,
                                    text=True).stdout:
         print("the soak measures memory of a build without sanitizers; skipped")

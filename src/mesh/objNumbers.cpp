@@ -105,22 +105,14 @@ int scanFloats(std::string_view text, int count, float* slots)
 
 bool scanInteger(std::string_view text, int& value)
 {
-    // Up to nine decimal digits without a leading zero cannot overflow an int and read the same
-    // under every base rule of "%i".
-    constexpr std::size_t maxPlainDigits = 9;
-    std::size_t first = 0;
-    if (!text.empty() && (text[0] == '+' || text[0] == '-'))
-        first = 1;
-    const std::size_t digitCount = text.size() - first;
-    if (digitCount > 0 && digitCount <= maxPlainDigits && text[first] != '0') {
-        int number = 0;
-        std::size_t k = first;
-        while (k < text.size() && isDigit(text[k]))
-            number = number * 10 + (text[k++] - '0');
-        if (k == text.size()) {
-            value = text[0] == '-' ? -number : number;
-            return true;
-        }
+    const bool hasSign = !text.empty() && (text[0] == '+' || text[0] == '-');
+    const char* const digits = text.data() + (hasSign ? 1 : 0);
+    const char* const end = text.data() + text.size();
+    int number = 0;
+    const char* const digitsEnd = readPlainInteger(digits, end, number);
+    if (digitsEnd != digits && digitsEnd == end) {
+        value = text[0] == '-' ? -number : number;
+        return true;
     }
     const std::string terminated(text);
     return std::sscanf(terminated.c_str(), "%i", &value) == 1;

@@ -4,6 +4,23 @@
 
 #include <string_view>
 
+// Reads the plain decimal at `at`: one to nine digits, the first not 0, so that the number cannot
+// overflow an int and reads the same under every base rule of "%i". Returns the end of the digits
+// read, which is `at` itself when no such number starts there; a tenth digit is not read. Inline,
+// as face lines call it for every part of every corner.
+inline const char* readPlainInteger(const char* at, const char* end, int& value)
+{
+    constexpr long maxPlainDigits = 9;
+    const char* const digits = at;
+    int number = 0;
+    if (at < end && *at >= '1' && *at <= '9')
+        while (at < end && *at >= '0' && *at <= '9' && at - digits < maxPlainDigits)
+            number = number * 10 + (*at++ - '0');
+    if (at != digits)
+        value = number;
+    return at;
+}
+
 // Reads up to `count` (1 to 3) numbers from `text` as sscanf(text, " %f %f %f") would, storing
 // each into slots[0], slots[1], ... in turn. Reading stops at the first number that is missing or
 // cannot be read; that slot and the later ones keep their values. `text` may hold no NUL. Returns

@@ -1,0 +1,84 @@
+// Opens the OBJ file a model is loaded from: a regular file through a stream, a named pipe
+// without waiting for a writer. A path that cannot be opened gets the loader's one message.
+#include "mesh/objLoader.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void reportUnopenable(const char* path)
+{
+    std::fputs("Error opening file \"", stdout);
+    std::fputs(path, stdout);
+    std::fputs("\"", stdout);
+}
+
+bool isFifo(const char* path)
+{
+    struct stat status;
+    return ::stat(path, &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
+// Reads a descriptor through the stream interface the loader uses.
+class DescriptorBuffer : public std::streambuf {
+public:
+    explicit DescriptorBuffer(int descriptor) : descriptor_(descriptor) {}
+
+protected:
+    int_type underflow() override
+    {
+        ssize_t count;
+        do
+            count = ::read(descriptor_, buffer_, sizeof buffer_);
+        while (count < 0 && errno == EINTR);
+        if (count <= 0)
+            return traits_type::eof();
+        setg(buffer_, buffer_, buffer_ + count);
+        return traits_type::to_int_type(buffer_[0]);
+    }
+
+private:
+    int descriptor_;
+    char buffer_[1 << 16];
+};
+
+// Opening a named pipe for reading normally waits for a writer, which would stop start-up for
+// good. Opening it without waiting and then reading in blocking mode reads whatever a writer
+// sends until it closes, and ends at once when there is no writer: an empty model.
+void readFifo(Model& model, const char* path)
+{
+    const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        reportUnopenable(path);
+        return;
+    }
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+    DescriptorBuffer buffer(descriptor);
+    std::istream in(&buffer);
+    readObj(model, in);
+    ::close(descriptor);
+}
+
+} // namespace
+
+void Model::loadObj(const char* path)
+{
+    if (isFifo(path)) {
+        readFifo(*this, path);
+        return;
+    }
+    std::ifstream file(path);
+    if (!file) {
+        reportUnopenable(path);
+        return;
+    }
+    readObj(*this, file);
+}

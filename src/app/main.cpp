@@ -1,21 +1,69 @@
-// Entry point: the window, the callbacks, the one-time set-up and the main loop.
+// Entry point: the command line, the scene files, the window, the callbacks, the one-time set-up
+// and the main loop.
+#include "app/commandLine.h"
 #include "app/keyboard.h"
 #include "app/menus.h"
+#include "app/sceneModels.h"
 #include "app/startup.h"
 #include "frame/frame.h"
 
 #include <GL/freeglut.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
 
 namespace {
 
 constexpr int windowX = 100;
 constexpr int windowY = 100;
 constexpr int windowSide = 800;
+constexpr int usageStatus = 2;
+
+// An unreadable --scene folder is a mistake on the command line, not a set of missing files.
+void checkSceneFolder(const std::string& folder)
+{
+    DIR* const directory = ::opendir(folder.c_str());
+    if (directory == nullptr) {
+        std::fprintf(stderr, "skyvarn: %s: %s\n", folder.c_str(), std::strerror(errno));
+        std::exit(usageStatus);
+    }
+    ::closedir(directory);
+}
+
+// The command line is read before glutInit, passing over GLUT's options, so that --help,
+// --version and mistakes need no display and the scene is read before any GLUT call.
+std::string sceneFolderFromCommandLine(int argc, char** argv)
+{
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const CommandLine line = readCommandLine(arguments);
+    switch (line.action) {
+    case CommandAction::showHelp:
+        std::fputs(usageText().c_str(), stdout);
+        std::exit(0);
+    case CommandAction::showVersion:
+        std::fputs(versionText().c_str(), stdout);
+        std::exit(0);
+    case CommandAction::fail:
+        std::fprintf(stderr, "skyvarn: %s\n%s", line.error.c_str(), usageText().c_str());
+        std::exit(usageStatus);
+    case CommandAction::run:
+        break;
+    }
+    if (!line.sceneFolder.empty())
+        checkSceneFolder(line.sceneFolder);
+    return chooseSceneFolder(line.sceneFolder);
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    loadSceneModels(sceneFolderFromCommandLine(argc, argv));
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH | GLUT_RGB);
     glutInitWindowPosition(windowX, windowY);

@@ -1,0 +1,25 @@
+// The program's own options, read from the arguments that GLUT's options leave.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class CommandAction {
+    run,         // open the window
+    showHelp,    // usage on standard output, exit 0
+    showVersion, // version on standard output, exit 0
+    fail,        // error and usage on standard error, exit 2
+};
+
+struct CommandLine {
+    CommandAction action = CommandAction::run;
+    std::string sceneFolder; // from --scene; empty when the option is not given
+    std::string error;       // one line, for CommandAction::fail
+};
+
+// Reads the arguments after the program name. GLUT's options and their values are passed over
+// exactly as glutInit takes them, so the result is the same before and after glutInit.
+CommandLine readCommandLine(const std::vector<std::string>& arguments);
+
+std::string usageText();
+std::string versionText();

@@ -1,0 +1,13 @@
+// Where the seven scene files are read from, and reading them into the scene models.
+#pragma once
+
+#include <string>
+
+// The folder the scene is read from: the --scene folder when one is given. Otherwise the working
+// directory (an empty string: the files are opened by their bare names), except when it holds
+// none of the seven files and an installed scene lies beside the executable.
+std::string chooseSceneFolder(const std::string& sceneOption);
+
+// Reads the seven files into the models, in their construction order, each file completely
+// before the next.
+void loadSceneModels(const std::string& folder);

@@ -5,6 +5,8 @@ buildPackages=(g++ cmake ninja-build pkg-config freeglut3-dev libglu1-mesa-dev l
     libgl1-mesa-dri)
 testPackages=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev python3 xvfb
     xdotool imagemagick x11-utils x11-xserver-utils x11-apps apitrace)
+# The side-by-side benchmarks of scripts/bench: the peer libraries are linked by them alone.
+benchPackages=(libbenchmark-dev libtinyobjloader-dev libassimp-dev python3 xvfb)
 
 missingPackages()
 {

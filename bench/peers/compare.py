@@ -1,0 +1,206 @@
+#!/usr/bin/env python3
+"""Skyvarn beside its peers, measured in one run on the same generated files: OBJ loading against
+tinyobjloader, crease normals against assimp's smooth-normal step, start-up against a trivial
+freeglut viewer, and frame drawing against client vertex arrays. Every pair is measured in
+alternating rounds; the table gives the median, the spread (lowest to highest round) and the
+ratio Skyvarn / peer of the medians, with the range of the per-round ratios. Run through
+scripts/bench, which builds the probes and starts the X server."""
+
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+CREASE_DEGREES = 25
+
+
+class Pair:
+    """One row: Skyvarn's and the peer's value per round, lower is better."""
+
+    def __init__(self, measure, peer, unit, target=None):
+        self.measure, self.peer, self.unit, self.target = measure, peer, unit, target
+        self.ours, self.theirs = [], []
+
+    def add(self, ours, theirs):
+        self.ours.append(ours)
+        self.theirs.append(theirs)
+
+    def ratio(self):
+        return statistics.median(self.ours) / statistics.median(self.theirs)
+
+    def cells(self):
+        ratios = [a / b for a, b in zip(self.ours, self.theirs)]
+        ratio = self.ratio()
+        verdict = ""
+        if self.target is not None:
+            verdict = f"≤ {self.target:g}×: {'met' if ratio <= self.target else 'missed'}"
+        return [f"{self.measure} — vs {self.peer}", spread(self.ours, self.unit),
+                spread(self.theirs, self.unit),
+                f"{ratio:.3f}× ({min(ratios):.3f}–{max(ratios):.3f})", verdict]
+
+
+def show(value, unit):
+    if unit == "s":
+        if value >= 1:
+            return f"{value:.2f} s"
+        if value >= 1e-3:
+            return f"{value * 1e3:.1f} ms"
+        return f"{value * 1e6:.0f} µs"
+    if unit == "ms":
+        return f"{value:.1f} ms"
+    return f"{value / 1024:.1f} MB"  # kibibytes in, megabytes of 1024 KiB out
+
+
+def spread(values, unit):
+    return (f"{show(statistics.median(values), unit)} "
+            f"({show(min(values), unit)}–{show(max(values), unit)})")
+
+
+def run_child(command, env=None, cwd=None):
+    """Runs a command to its end; returns its standard output and its peak resident KiB."""
+    with tempfile.TemporaryFile() as out:
+        child = subprocess.Popen(command, stdout=out, stderr=subprocess.PIPE, env=env, cwd=cwd)
+        _, status, usage = os.wait4(child.pid, 0)
+        child.returncode = os.waitstatus_to_exitcode(status)
+        errors = child.stderr.read().decode(errors="replace")
+        child.stderr.close()
+        if child.returncode != 0:
+            sys.exit(f"{' '.join(map(str, command))} failed ({child.returncode}): {errors}")
+        out.seek(0)
+        return out.read().decode(), usage.ru_maxrss
+
+
+def measure_loading(probe, files, rounds):
+    rows = []
+    for path in files:
+        label = path.name
+        timing = Pair(f"Load {label}, time", "tinyobjloader", "s", 0.5)
+        memory = Pair(f"Load {label}, peak memory", "tinyobjloader", "KiB", 1.0)
+        for r in range(rounds):
+            result = {}
+            order = ["skyvarn", "tinyobj"] if r % 2 == 0 else ["tinyobj", "skyvarn"]
+            for loader in order:
+                out, peak = run_child([probe, "load", loader, path])
+                seconds, triangles = out.split()
+                result[loader] = (float(seconds), peak, int(triangles))
+            timing.add(result["skyvarn"][0], result["tinyobj"][0])
+            memory.add(result["skyvarn"][1], result["tinyobj"][1])
+        ours, theirs = result["skyvarn"][2], result["tinyobj"][2]
+        note = "" if ours == theirs else f" [{ours} vs {theirs} triangles]"
+        timing.measure += note
+        rows += [timing, memory]
+        print(f"  {label}: {timing.ratio():.3f}× time, {memory.ratio():.3f}× memory",
+              file=sys.stderr)
+    return rows
+
+
+def measure_normals(probe, path, rounds):
+    out, _ = run_child([probe, "normals", path, str(rounds)])
+    times = {"plain": [], "weighted": [], "assimp": []}
+    for line in out.splitlines():
+        kind, seconds = line.split()
+        times[kind].append(float(seconds))
+    rows = []
+    for kind in ("plain", "weighted"):
+        row = Pair(f"Crease normals {CREASE_DEGREES}°, {kind}, {path.name}",
+                   f"assimp smooth normals, {CREASE_DEGREES}°", "s", 0.05)
+        for ours, theirs in zip(times[kind], times["assimp"]):
+            row.add(ours, theirs)
+        rows.append(row)
+    return rows
+
+
+def first_swap_ms(command, preload, cwd, stamp):
+    """Milliseconds from starting the command to the return of its first buffer swap."""
+    env = dict(os.environ, LD_PRELOAD=str(preload), SKYVARN_FIRST_SWAP_FILE=str(stamp))
+    stamp.unlink(missing_ok=True)
+    start = time.monotonic_ns()
+    run_child(command, env=env, cwd=cwd)
+    return (int(stamp.read_text()) - start) / 1e6
+
+
+def measure_startup(skyvarn, trivial, preload, assets, work, rounds):
+    row = Pair("Start-up to the first swapped frame, shipped scene",
+               "trivial freeglut viewer, same window and menus", "ms", 1.2)
+    stamp = work / "firstSwap"
+    commands = {"skyvarn": [skyvarn], "trivial": [trivial]}
+    for name in commands:  # warm the page cache and the X server
+        first_swap_ms(commands[name], preload, assets, stamp)
+    for r in range(rounds):
+        result = {}
+        for name in (["skyvarn", "trivial"] if r % 2 == 0 else ["trivial", "skyvarn"]):
+            result[name] = first_swap_ms(commands[name], preload, assets, stamp)
+        row.add(result["skyvarn"], result["trivial"])
+    return [row]
+
+
+def measure_frames(probe, assets, million, rounds, frames):
+    out, _ = run_child([probe, assets, million, str(rounds), str(frames)])
+    times = {}
+    for line in out.splitlines():
+        scene, way, ms = line.split()
+        times.setdefault((scene, way), []).append(float(ms))
+    rows = []
+    for scene, label in (("scene", "shipped scene"),
+                         ("million", "shipped scene, buildings.obj of 1M triangles")):
+        row = Pair(f"Frame, {label}, immediate mode, 6 levels sent per draw",
+                   "same triangles from vertex arrays, textures bound once", "ms")
+        for ours, theirs in zip(times[(scene, "program")], times[(scene, "arrays")]):
+            row.add(ours, theirs)
+        rows.append(row)
+    return rows
+
+
+def print_table(rows):
+    header = ["Measure", "Skyvarn", "Peer", "Ratio", "Target"]
+    print("| " + " | ".join(header) + " |")
+    print("|" + "---|" * len(header))
+    for row in rows:
+        print("| " + " | ".join(row.cells()) + " |")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--build", type=Path, required=True, help="the bench build directory")
+    parser.add_argument("--assets", type=Path, required=True)
+    parser.add_argument("--samples", type=Path, help="folder of real-world OBJ files")
+    parser.add_argument("--rounds", type=int, default=7)
+    parser.add_argument("--frames", type=int, default=9, help="frames per drawing round")
+    args = parser.parse_args()
+
+    peers = args.build / "bench" / "peers"
+    probe, frame_probe = peers / "peerProbe", peers / "frameProbe"
+    skyvarn = (args.build / "src" / "app" / "skyvarn").resolve()
+    with tempfile.TemporaryDirectory(prefix="skyvarn-bench-") as work_name:
+        work = Path(work_name)
+        run_child([probe, "generate", work])
+        million = work / "million.obj"
+        files = [million, work / "millionQuads.obj"]
+        if args.samples and args.samples.is_dir():
+            files += sorted(args.samples.glob("*.obj"))
+        else:
+            print(f"note: no sample folder {args.samples}; its rows are left out", file=sys.stderr)
+        print("Loading ...", file=sys.stderr)
+        rows = measure_loading(probe, files, args.rounds)
+        print("Crease normals ...", file=sys.stderr)
+        rows += measure_normals(probe, million, args.rounds)
+        print("Start-up ...", file=sys.stderr)
+        rows += measure_startup(skyvarn, (peers / "trivialViewer").resolve(),
+                                (peers / "libfirstSwap.so").resolve(), args.assets, work,
+                                args.rounds)
+        print("Frame drawing ...", file=sys.stderr)
+        rows += measure_frames(frame_probe, args.assets, million, args.rounds, args.frames)
+    print()
+    print(f"Medians of {args.rounds} alternating rounds (lowest–highest round in brackets); "
+          f"ratio = Skyvarn / peer.")
+    print(f"Machine: {os.cpu_count()} cores, load average {os.getloadavg()[0]:.1f} at the end.")
+    print()
+    print_table(rows)
+
+
+if __name__ == "__main__":
+    main()

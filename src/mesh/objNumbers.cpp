@@ -3,14 +3,17 @@
 #include "mesh/objNumbers.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 namespace {
 
+// A space, or one of '\t', '\n', '\v', '\f' and '\r', which are consecutive codes.
 bool isBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 bool isDigit(char c)
@@ -33,25 +36,68 @@ const char* skipDigits(const char* at, const char* end)
     return at;
 }
 
+// Reads decimal digits from `at`, appending each to `number`, which wraps once it holds more than
+// 19 digits. Returns the end of the digits.
+const char* readDigits(const char* at, const char* end, std::uint64_t& number)
+{
+    for (; at < end; ++at) {
+        const unsigned digit = unsigned(static_cast<unsigned char>(*at)) - unsigned('0');
+        if (digit > 9)
+            break;
+        number = number * 10 + digit;
+    }
+    return at;
+}
+
+// The value of digits / 10^fractionCount when plain float arithmetic gives it correctly rounded:
+// both operands exact as floats (digits at most 2^24, 10^fractionCount at most 10^10, after
+// dropping trailing zeros of the fraction where needed), so the one division rounds the exact
+// quotient, as from_chars and sscanf round the decimal. False when that does not hold.
+bool exactQuotient(std::uint64_t digits, int digitCount, int fractionCount, float& value)
+{
+    constexpr int maxExactDigits = 19; // digits has not wrapped
+    constexpr std::uint64_t maxExactMantissa = std::uint64_t(1) << 24;
+    static constexpr float powersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                            1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    constexpr int maxExactFraction = int(std::size(powersOfTen)) - 1;
+    if (digitCount > maxExactDigits)
+        return false;
+    while ((digits > maxExactMantissa || fractionCount > maxExactFraction) && fractionCount > 0 &&
+           digits % 10 == 0) {
+        digits /= 10;
+        --fractionCount;
+    }
+    if (digits > maxExactMantissa || fractionCount > maxExactFraction)
+        return false;
+    value = float(digits) / powersOfTen[fractionCount];
+    return true;
+}
+
 // A plain decimal: [+-] digits [. digits] [e [+-] digits], at least one mantissa digit, ended by
 // a blank or the end of the text. Anything that could read on differently (hex, inf, nan, a
 // second point, a letter) is not plain, and neither is a value out of float range, where
-// from_chars refuses and sscanf gives infinity or zero.
+// from_chars refuses and sscanf gives infinity or zero. Short decimals without an exponent, what
+// files mostly hold, are divided out exactly; the rest goes through from_chars.
 bool readPlainFloat(const char*& at, const char* end, float& value)
 {
     const char* p = at;
+    const bool negative = *p == '-';
     if (*p == '+' || *p == '-')
         ++p;
-    const char* mantissa = p;
-    p = skipDigits(p, end);
+    std::uint64_t digits = 0;
+    const char* const mantissa = p;
+    p = readDigits(p, end, digits);
     int digitCount = int(p - mantissa);
+    int fractionCount = 0;
     if (p < end && *p == '.') {
-        const char* fraction = ++p;
-        p = skipDigits(p, end);
-        digitCount += int(p - fraction);
+        const char* const fraction = ++p;
+        p = readDigits(p, end, digits);
+        fractionCount = int(p - fraction);
+        digitCount += fractionCount;
     }
     if (digitCount == 0)
         return false;
+    bool hasExponent = false;
     if (p < end && (*p == 'e' || *p == 'E')) {
         ++p;
         if (p < end && (*p == '+' || *p == '-'))
@@ -60,9 +106,16 @@ bool readPlainFloat(const char*& at, const char* end, float& value)
         p = skipDigits(p, end);
         if (p == exponent)
             return false;
+        hasExponent = true;
     }
     if (p < end && !isBlank(*p))
         return false;
+    float quotient = 0;
+    if (!hasExponent && exactQuotient(digits, digitCount, fractionCount, quotient)) {
+        value = negative ? -quotient : quotient;
+        at = p;
+        return true;
+    }
     const char* first = *at == '+' ? at + 1 : at; // from_chars takes no plus sign
     const std::from_chars_result result = std::from_chars(first, p, value);
     if (result.ec != std::errc() || result.ptr != p)

@@ -1,12 +1,15 @@
 // Vector helpers and the OBJ loader, on small files written next to each check.
 #include "mesh/model.h"
 #include "mesh/objLoader.h"
+#include "mesh/objNumbers.h"
 #include "mesh/vec3.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -277,6 +280,38 @@ TEST(ObjNumbers, SlotsAreSharedAndKeptWhenANumberIsMissing)
         EXPECT_EQ(model->vertexFaces, std::vector<std::vector<int>>(c.vertices.size()));
         EXPECT_TRUE(model->faces.empty());
         EXPECT_TRUE(model->faceNormals.empty());
+    }
+}
+
+// Short decimals are divided out in float arithmetic; that must round exactly as sscanf does,
+// also around where the mantissa stops being exact (2^24) and the power of ten (10^10).
+TEST(ObjNumbers, ShortDecimalsRoundAsSscanfDoes)
+{
+    std::vector<std::string> texts;
+    const auto addDecimal = [&texts](unsigned long long digits, int fractionLength) {
+        std::string text = std::to_string(digits);
+        if (fractionLength > 0) {
+            text.insert(0, std::size_t(std::max(0, fractionLength + 1 - int(text.size()))), '0');
+            text.insert(text.size() - std::size_t(fractionLength), ".");
+        }
+        for (const char* affix : {"", "-", "+"})
+            texts.push_back(affix + text);
+        texts.push_back(text + "000");
+    };
+    for (unsigned long long digits = 16777200; digits < 16777240; ++digits)
+        for (int fractionLength = 0; fractionLength <= 12; ++fractionLength)
+            addDecimal(digits, fractionLength);
+    unsigned long long state = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        addDecimal((state >> 20) % 100000000, int((state >> 8) % 12));
+    }
+    for (const std::string& text : texts) {
+        float fast = 7;
+        float library = 7;
+        ASSERT_EQ(scanFloats(text, 1, &fast), 1) << text;
+        ASSERT_EQ(std::sscanf(text.c_str(), "%f", &library), 1) << text;
+        ASSERT_EQ(std::memcmp(&fast, &library, sizeof fast), 0) << text;
     }
 }
 

@@ -349,6 +349,37 @@ TEST(ObjLines, LinesAcrossReadChunksArriveWhole)
     }
 }
 
+TEST(ObjReport, CountsLinesCutLinesAndLeftOutTriangles)
+{
+    struct Case {
+        std::string text;
+        long lines;
+        long cutLines;
+        long leftOut;
+    };
+    const Case cases[] = {
+        {"", 0, 0, 0},
+        {"\n", 1, 0, 0},
+        {"v 1 2 3", 1, 0, 0},
+        {"v 1 2 3\n", 1, 0, 0},
+        {"a\nb\n\nc", 4, 0, 0},
+        {std::string("\0abc", 4), 1, 0, 0}, // a last line that a NUL empties is still a line
+        {std::string(1023, '#') + "\n" + std::string(1024, '#') + "\n", 2, 1, 0},
+        {std::string(600000, '#'), 1, 1, 0}, // longer than a read chunk, at the end of the file
+        {vertexLines(3) + "f 1 2 3 9 0\nf 1 2\nf 3 2 1\n", 6, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        std::istringstream in(c.text);
+        Model model;
+        ObjReport report;
+        readObj(model, in, report);
+        EXPECT_EQ(report.lineCount, c.lines);
+        EXPECT_EQ(report.cutLineCount, c.cutLines);
+        EXPECT_EQ(report.skippedTriangles, c.leftOut);
+    }
+}
+
 TEST(ObjFile, MissingFileIsReportedOnceWithoutLineBreak)
 {
     const std::string path = ::testing::TempDir() + "meshTest-none/missing.obj";

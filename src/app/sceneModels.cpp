@@ -3,8 +3,12 @@
 // programs do not read scene files when they start.
 #include "app/sceneModels.h"
 
+#include "mesh/objLineReader.h"
+#include "mesh/objLoader.h"
 #include "mesh/scene.h"
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -68,6 +72,33 @@ std::string installedSceneFolder()
     return folder.string();
 }
 
+std::string counted(long count, const char* thing)
+{
+    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
+// What is wrong with a loaded file, for a user; empty when nothing is.
+std::string problemText(const ObjReport& report, const Model& model)
+{
+    if (report.openError != 0)
+        return std::string("cannot be opened: ") + std::strerror(report.openError);
+    if (report.isDirectory)
+        return "is a directory";
+    std::string text;
+    const auto add = [&text](const std::string& part) {
+        text += (text.empty() ? "" : "; ") + part;
+    };
+    if (model.faces.empty())
+        add(counted(report.lineCount, "line") + " read but no triangles");
+    if (report.skippedTriangles > 0)
+        add(counted(report.skippedTriangles, "triangle") +
+            " skipped for vertex indices out of range");
+    if (report.cutLineCount > 0)
+        add(counted(report.cutLineCount, "line") + " longer than " + std::to_string(maxLineLength) +
+            " characters cut");
+    return text;
+}
+
 } // namespace
 
 std::string chooseSceneFolder(const std::string& sceneOption)
@@ -79,6 +110,11 @@ std::string chooseSceneFolder(const std::string& sceneOption)
 
 void loadSceneModels(const std::string& folder)
 {
-    for (const SceneFile& file : sceneFiles)
-        file.model->loadObj(scenePath(folder, file.name).c_str());
+    for (const SceneFile& file : sceneFiles) {
+        const std::string path = scenePath(folder, file.name);
+        const ObjReport report = loadObjReporting(*file.model, path.c_str());
+        const std::string problem = problemText(report, *file.model);
+        if (!problem.empty())
+            std::fprintf(stderr, "skyvarn: %s: %s\n", path.c_str(), problem.c_str());
+    }
 }

@@ -67,19 +67,21 @@ void readCorner(std::string_view token, const int (&listLengths)[3], Corner& cor
     readCornerParts(token, listLengths, corner);
 }
 
-void addFanTriangle(Model& model, const Corner& a, const Corner& b, const Corner& c)
+// False when the triangle names a vertex that is not there: it is then left out whole.
+bool addFanTriangle(Model& model, const Corner& a, const Corner& b, const Corner& c)
 {
     const int vertexCount = int(model.vertices.size());
     for (const Corner* corner : {&a, &b, &c}) {
         const int vertex = corner->index[0];
         if (vertex < 0 || vertex >= vertexCount)
-            return; // a triangle naming a vertex that is not there is left out whole
+            return false;
     }
     model.addTriangle(a.index[0], b.index[0], c.index[0]);
     if (a.index[1] != -1 && b.index[1] != -1 && c.index[1] != -1)
         model.texCoordIndices.push_back(IndexTriple{{a.index[1], b.index[1], c.index[1]}});
     if (a.index[2] != -1 && b.index[2] != -1 && c.index[2] != -1)
         model.fileNormalIndices.push_back(IndexTriple{{a.index[2], b.index[2], c.index[2]}});
+    return true;
 }
 
 struct IsFaceDelimiter {
@@ -91,7 +93,7 @@ struct IsFaceDelimiter {
 
 } // namespace
 
-void readFaceLine(Model& model, std::string_view line)
+int readFaceLine(Model& model, std::string_view line)
 {
     const int listLengths[3] = {int(model.vertices.size()), int(model.texCoords.size()),
                                 int(model.fileNormals.size())};
@@ -102,14 +104,16 @@ void readFaceLine(Model& model, std::string_view line)
     Corner previous;
     Corner current;
     if (!tokens.next(token))
-        return;
+        return 0;
     readCorner(token, listLengths, first);
     if (!tokens.next(token))
-        return;
+        return 0;
     readCorner(token, listLengths, previous);
+    int leftOut = 0;
     while (tokens.next(token)) {
         readCorner(token, listLengths, current);
-        addFanTriangle(model, first, previous, current);
+        leftOut += !addFanTriangle(model, first, previous, current);
         previous = current;
     }
+    return leftOut;
 }

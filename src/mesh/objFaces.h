@@ -8,4 +8,5 @@
 // A polygon r1, r2, ..., rn becomes the fan (r1, r2, r3), (r1, r3, r4), ..., (r1, rn-1, rn). The
 // references are the tokens after the keyword, cut as splitTokens cuts them at " \t.\r\n": the
 // point separates too, so "1.5" names the corners 1 and 5.
-void readFaceLine(Model& model, std::string_view line);
+// Returns the number of fan triangles left out because they name a vertex that is not there.
+int readFaceLine(Model& model, std::string_view line);

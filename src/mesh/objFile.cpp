@@ -1,5 +1,6 @@
 // Opens the OBJ file a model is loaded from: a regular file through a stream, a named pipe
-// without waiting for a writer. A path that cannot be opened gets the loader's one message.
+// without waiting for a writer. A path that cannot be opened gets the loader's one message, sent
+// at once so that it is seen while the program runs.
 #include "mesh/objLoader.h"
 
 #include <cerrno>
@@ -12,17 +13,13 @@
 
 namespace {
 
-void reportUnopenable(const char* path)
+void reportUnopenable(const char* path, ObjReport& report)
 {
+    report.openError = errno != 0 ? errno : EIO; // errno is cleared before each open
     std::fputs("Error opening file \"", stdout);
     std::fputs(path, stdout);
     std::fputs("\"", stdout);
-}
-
-bool isFifo(const char* path)
-{
-    struct stat status;
-    return ::stat(path, &status) == 0 && S_ISFIFO(status.st_mode);
+    std::fflush(stdout);
 }
 
 // Reads a descriptor through the stream interface the loader uses.
@@ -51,11 +48,12 @@ private:
 // Opening a named pipe for reading normally waits for a writer, which would stop start-up for
 // good. Opening it without waiting and then reading in blocking mode reads whatever a writer
 // sends until it closes, and ends at once when there is no writer: an empty model.
-void readFifo(Model& model, const char* path)
+void readFifo(Model& model, const char* path, ObjReport& report)
 {
+    errno = 0;
     const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
-        reportUnopenable(path);
+        reportUnopenable(path, report);
         return;
     }
     const int flags = ::fcntl(descriptor, F_GETFL);
@@ -63,22 +61,34 @@ void readFifo(Model& model, const char* path)
         ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
     DescriptorBuffer buffer(descriptor);
     std::istream in(&buffer);
-    readObj(model, in);
+    readObj(model, in, report);
     ::close(descriptor);
 }
 
 } // namespace
 
-void Model::loadObj(const char* path)
+ObjReport loadObjReporting(Model& model, const char* path)
 {
-    if (isFifo(path)) {
-        readFifo(*this, path);
-        return;
+    ObjReport report;
+    struct stat status;
+    const bool found = ::stat(path, &status) == 0;
+    if (found && S_ISFIFO(status.st_mode)) {
+        readFifo(model, path, report);
+        return report;
     }
+    // A directory opens as a stream on this system and reads as an empty file.
+    report.isDirectory = found && S_ISDIR(status.st_mode);
+    errno = 0;
     std::ifstream file(path);
     if (!file) {
-        reportUnopenable(path);
-        return;
+        reportUnopenable(path, report);
+        return report;
     }
-    readObj(*this, file);
+    readObj(model, file, report);
+    return report;
+}
+
+void Model::loadObj(const char* path)
+{
+    loadObjReporting(*this, path);
 }

@@ -6,6 +6,8 @@ bool LineReader::takeLongLine(std::string_view& line)
 {
     std::memcpy(longLine_, buffer_.data() + begin_, maxLineLength);
     line = cut(longLine_, maxLineLength);
+    ++lineCount_;
+    ++cutLineCount_;
     begin_ = end_;
     for (;;) {
         if (begin_ == end_) {

@@ -32,6 +32,8 @@ public:
                 const std::size_t length = std::size_t(static_cast<const char*>(feed) - start);
                 begin_ += length + 1;
                 line = cut(start, length);
+                ++lineCount_;
+                cutLineCount_ += length > maxLineLength;
                 return true;
             }
             if (available > maxLineLength)
@@ -40,11 +42,17 @@ public:
                 finished_ = true;
                 begin_ = end_;
                 line = cut(start, available);
+                lineCount_ += available > 0;
                 return true;
             }
             refill();
         }
     }
+
+    // Lines given so far, not counting the empty text after a final line feed, and how many of
+    // them were longer than maxLineLength characters.
+    long lineCount() const { return lineCount_; }
+    long cutLineCount() const { return cutLineCount_; }
 
 private:
     // Small files need only a small buffer; large ones are read in chunks of up to 256 KiB. The
@@ -74,5 +82,7 @@ private:
     bool bufferHasNul_ = false; // lines need a NUL search only when the buffer holds one
     bool streamEnded_ = false;
     bool finished_ = false;
+    long lineCount_ = 0;
+    long cutLineCount_ = 0;
     char longLine_[maxLineLength];
 };

@@ -16,13 +16,13 @@ struct NumberSlots {
     float value[3] = {0, 0, 0};
 };
 
-void readLine(Model& model, std::string_view line, NumberSlots& slots)
+void readLine(Model& model, std::string_view line, NumberSlots& slots, ObjReport& report)
 {
     constexpr float texelsToUnits = 0.03125f; // texture coordinates are written in 32-texel units
     if (line.empty())
         return;
     if (line[0] == 'f') {
-        readFaceLine(model, line);
+        report.skippedTriangles += readFaceLine(model, line);
         return;
     }
     if (line[0] != 'v')
@@ -58,9 +58,17 @@ std::vector<std::string> splitTokens(const std::string& text, const std::string&
 
 void readObj(Model& model, std::istream& in)
 {
+    ObjReport ignored;
+    readObj(model, in, ignored);
+}
+
+void readObj(Model& model, std::istream& in, ObjReport& report)
+{
     LineReader reader(in);
     NumberSlots slots;
     std::string_view line;
     while (reader.next(line))
-        readLine(model, line, slots);
+        readLine(model, line, slots, report);
+    report.lineCount = reader.lineCount();
+    report.cutLineCount = reader.cutLineCount();
 }

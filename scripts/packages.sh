@@ -3,8 +3,9 @@
 
 buildPackages=(g++ cmake ninja-build pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev
     libgl1-mesa-dri)
-testPackages=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev python3 xvfb
-    xdotool imagemagick x11-utils x11-xserver-utils x11-apps apitrace)
+# libclang-rt-dev is the fuzzing runtime of whatever clang is the release's default.
+testPackages=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-dev python3 python3-pytest
+    python3-xlib xvfb imagemagick x11-utils apitrace)
 # The side-by-side benchmarks of scripts/bench: the peer libraries are linked by them alone.
 benchPackages=(libbenchmark-dev libtinyobjloader-dev libassimp-dev python3 xvfb)
 

@@ -7,15 +7,12 @@ weighting, normal and edge display, texturing), then ESC must end the program wi
 no sanitizer report.
 """
 
-import concurrent.futures
 import os
 import random
-import time
 
-from skyvarnDriver import Session, parse_args, sanitizer_report
+import pytest
 
-SCENE_FILES = ["hcar.obj", "buildings.obj", "ground.obj", "roads.obj", "sky.obj", "concar.obj",
-               "saucer.obj"]
+from xsession import SCENE_FILES
 
 TRIANGLE = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0.5\n"
 
@@ -99,9 +96,15 @@ MODEL_SETTINGS = [
     ("Texture", "Replace"), ("Minification", "Smooth"), ("Magnification", "Smooth"),
 ]
 
+CASES = [{name: kind for name in SCENE_FILES} for kind in KINDS]
+CASES += [{name: KINDS[(i + j) % len(KINDS)] for j, name in enumerate(SCENE_FILES)}
+          for i in range(len(KINDS))]
+CASE_IDS = ["all-" + kind.__name__ for kind in KINDS] + \
+    ["mixed-%d" % i for i in range(len(KINDS))]
 
-def run_case(binary, assets, kinds_by_file):
-    """One run with file -> kind; returns None when all is well, else what went wrong."""
+
+@pytest.mark.parametrize("kinds_by_file", CASES, ids=CASE_IDS)
+def test_hostile_scene_files(start, kinds_by_file):
     def prepare(workdir):
         for name, kind in kinds_by_file.items():
             target = os.path.join(workdir, name)
@@ -109,45 +112,14 @@ def run_case(binary, assets, kinds_by_file):
                 os.remove(target)
             kind(target)
 
-    label = ", ".join("%s=%s" % (n, k.__name__) for n, k in kinds_by_file.items())
-    try:
-        with Session(binary, assets, prepare=prepare) as s:
-            for entry in MODEL_SETTINGS:
-                s.menu(*entry)
-            time.sleep(0.3)
-            if not s.alive():
-                return "%s: died, stderr: %s" % (label, s.stderr()[-2000:])
-            status = s.escape(60)
-            reports = sanitizer_report(s.stderr())
-            if status != 0 or reports:
-                return "%s: exit %r, reports: %s" % (label, status, "\n".join(reports)[:3000])
-            for name, kind in kinds_by_file.items():
-                message = 'Error opening file "%s"' % name
-                if kind in (directory, unreadable):
-                    continue  # whether opening a directory fails is the library's business
-                if message in s.stdout():
-                    return "%s: unexpected message %r" % (label, message)
-    except Exception as error:  # reported with the case that caused it
-        return "%s: %r" % (label, error)
-    return None
-
-
-def main():
-    args = parse_args()
-    cases = [{name: kind for name in SCENE_FILES} for kind in KINDS]
-    for i in range(len(KINDS)):
-        cases.append({name: KINDS[(i + j) % len(KINDS)] for j, name in enumerate(SCENE_FILES)})
-    workers = max(1, min(6, (os.cpu_count() or 2) - 1))
-    failures = []
-    with concurrent.futures.ThreadPoolExecutor(workers) as pool:
-        for result in pool.map(lambda c: run_case(args.binary, args.assets, c), cases):
-            if result:
-                failures.append(result)
-    for failure in failures:
-        print("FAIL", failure)
-    print("%d passed, %d failed" % (len(cases) - len(failures), len(failures)))
-    raise SystemExit(1 if failures else 0)
-
-
-if __name__ == "__main__":
-    main()
+    p = start(prepare=prepare)
+    for entry in MODEL_SETTINGS:
+        p.menu(*entry)
+    p.wait_frames(10)
+    assert p.alive(), "died, stderr: %s" % p.stderr()[-2000:]
+    assert p.escape() == 0
+    assert not p.sanitizer_reports(), "\n".join(p.sanitizer_reports())[:3000]
+    for name, kind in kinds_by_file.items():
+        if kind in (directory, unreadable):
+            continue  # whether opening a directory fails is the library's business
+        assert 'Error opening file "%s"' % name not in p.stdout()

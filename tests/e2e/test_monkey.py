@@ -1,19 +1,31 @@
 """Monkey test: a seeded random stream of real key presses, releases, menu choices and window
 resizes, then ESC; the program must exit 0 with no sanitizer report.
 
-The seed is printed; replay a failure with SKYVARN_MONKEY_SEED=<seed>.
+The test command runs the fixed SEEDS. By hand, SKYVARN_MONKEY_SEED=<n> runs seed n instead and
+SKYVARN_MONKEY_SEED=random a new random one; the seed is printed and names the test case.
 """
 
 import os
 import random
-import time
 
-from skyvarnDriver import MAIN_MENU, SUB_MENUS, Session, parse_args, sanitizer_report
+import pytest
+
+from xsession import MAIN_MENU, SUB_MENUS
 
 KEYS = ["Left", "Right", "Up", "Down", "a", "s", "q", "w", "A", "S", "Q", "W", "F1"]
 KEY_EVENTS = 400
 MENU_CHOICES = 45
 RESIZES = 5
+SEEDS = [20261221, 7, 1234567]
+
+
+def seeds():
+    chosen = os.environ.get("SKYVARN_MONKEY_SEED")
+    if not chosen:
+        return SEEDS
+    if chosen == "random":
+        return [random.SystemRandom().randrange(1 << 30)]
+    return [int(chosen)]
 
 
 def every_menu_choice():
@@ -34,49 +46,36 @@ def plan(rng):
     return actions
 
 
-def main():
-    args = parse_args()
-    seed = int(os.environ.get("SKYVARN_MONKEY_SEED", random.SystemRandom().randrange(1 << 30)))
+@pytest.mark.parametrize("seed", seeds(), ids=lambda seed: "seed%d" % seed)
+def test_monkey(start, seed):
     print("monkey seed", seed, flush=True)
     rng = random.Random(seed)
     actions = plan(rng)
     held = set()
-    with Session(args.binary, args.assets) as s:
-        s.move_pointer_into_window()
-        for action in actions:
-            if not s.alive():
-                break
-            if action[0] == "key":
-                key = rng.choice(KEYS)
-                if key in held:
-                    s.keyup(key)
-                    held.discard(key)
-                else:
-                    s.keydown(key)
-                    held.add(key)
-                time.sleep(rng.choice([0, 0.005, 0.02, 0.1]))
-            elif action[0] == "menu":
-                for key in sorted(held):  # keys pressed over an open menu are lost anyway
-                    s.keyup(key)
-                held.clear()
-                s.menu(*action[1])
+    p = start()
+    p.pointer_into_window()
+    for action in actions:
+        assert p.alive(), "seed %d: died, stderr: %s" % (seed, p.stderr()[-3000:])
+        if action[0] == "key":
+            key = rng.choice(KEYS)
+            if key in held:
+                p.key_up(key)
+                held.discard(key)
             else:
-                s.resize(rng.randrange(200, 1200), rng.randrange(200, 1000))
-                time.sleep(0.1)
-        for key in sorted(held):
-            s.keyup(key)
-        s.resize(800, 800)
-        alive = s.alive()
-        status = s.escape(60) if alive else s.process.returncode
-        reports = sanitizer_report(s.stderr())
-    ok = alive and status == 0 and not reports
-    if not ok:
-        print("FAIL seed %d: alive=%s status=%r" % (seed, alive, status))
-        for report in reports:
-            print(report)
-    print("%d passed, %d failed" % (1 if ok else 0, 0 if ok else 1))
-    raise SystemExit(0 if ok else 1)
-
-
-if __name__ == "__main__":
-    main()
+                p.key_down(key)
+                held.add(key)
+            frames = rng.choice([0, 0, 1, 3])
+            if frames:
+                p.wait_frames(frames)
+        elif action[0] == "menu":
+            for key in sorted(held):  # keys pressed over an open menu are lost anyway
+                p.key_up(key)
+            held.clear()
+            p.menu(*action[1])
+        else:
+            p.resize(rng.randrange(200, 1200), rng.randrange(200, 1000))
+    for key in sorted(held):
+        p.key_up(key)
+    p.resize(800, 800)
+    assert p.escape() == 0, "seed %d: exit status" % seed
+    assert not p.sanitizer_reports(), "seed %d:\n%s" % (seed, "\n".join(p.sanitizer_reports()))

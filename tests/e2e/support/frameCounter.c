@@ -1,13 +1,23 @@
-/* Preloaded into the program by the soak test: counts buffer swaps and, every 50 frames,
- * appends "frames resident_kib" to the file named by SKYVARN_FRAME_LOG. */
+/* Preloaded into the program by the whole-program tests: wraps the buffer swap.
+ * - SKYVARN_FRAME_FILE names a file whose first 8 bytes hold the number of swaps so far, updated
+ *   after every swap (the tests wait for frames with it).
+ * - SKYVARN_FRAME_LOG names a file to which every 50th swap appends
+ *   "frames resident_kib heap_bytes mapped_bytes": the program's live allocations as mallinfo2
+ *   counts them (chunks in use in the heap, blocks mapped on their own), read right after the
+ *   swap, the same point of every frame. */
 #define _GNU_SOURCE
 #include <GL/glx.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
-static unsigned long frames;
+static uint64_t frames;
+static volatile uint64_t* shared;
 
 static long residentKib(void)
 {
@@ -21,18 +31,46 @@ static long residentKib(void)
     return resident < 0 ? -1 : resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+static void publish(void)
+{
+    static int tried;
+    if (!tried) {
+        tried = 1;
+        const char* path = getenv("SKYVARN_FRAME_FILE");
+        int fd = path ? open(path, O_RDWR) : -1;
+        if (fd >= 0) {
+            void* map = mmap(NULL, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+            if (map != MAP_FAILED)
+                shared = map;
+            close(fd);
+        }
+    }
+    if (shared)
+        *shared = frames;
+}
+
+static void logSample(void)
+{
+    const char* path = getenv("SKYVARN_FRAME_LOG");
+    if (!path)
+        return;
+    struct mallinfo2 heap = mallinfo2();
+    FILE* log = fopen(path, "a");
+    if (!log)
+        return;
+    fprintf(log, "%lu %ld %zu %zu\n", (unsigned long)frames, residentKib(), heap.uordblks,
+            heap.hblkhd);
+    fclose(log);
+}
+
 void glXSwapBuffers(Display* display, GLXDrawable drawable)
 {
     static void (*real)(Display*, GLXDrawable);
     if (!real)
         real = (void (*)(Display*, GLXDrawable))dlsym(RTLD_NEXT, "glXSwapBuffers");
     real(display, drawable);
-    if (++frames % 50 != 0)
-        return;
-    const char* path = getenv("SKYVARN_FRAME_LOG");
-    FILE* log = path ? fopen(path, "a") : NULL;
-    if (!log)
-        return;
-    fprintf(log, "%lu %ld\n", frames, residentKib());
-    fclose(log);
+    ++frames;
+    if (frames % 50 == 0)
+        logSample();
+    publish();
 }

@@ -1,0 +1,128 @@
+// Whole frames in a real Mesa context, checked for what a user would see: the car, the chase
+// camera and the race's position checks move together, and the race time sits at the middle of
+// the bottom edge.
+#include "app/startup.h"
+#include "app/viewerState.h"
+#include "frame/frame.h"
+#include "frame/navigation.h"
+#include "mesh/scene.h"
+#include "race/race.h"
+#include "support/glContext.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class FrameSteps : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ensureGlContext();
+        initScene();
+        onReshape(800, 800);
+    }
+
+    void SetUp() override
+    {
+        viewer = ViewerState{};
+        race = RaceState{};
+    }
+};
+
+void expectAt(Vec3 actual, Vec3 expected, const char* what)
+{
+    EXPECT_EQ(actual.x, expected.x) << what;
+    EXPECT_EQ(actual.y, expected.y) << what;
+    EXPECT_EQ(actual.z, expected.z) << what;
+}
+
+TEST_F(FrameSteps, OneFrameMovesTheCarTheChaseCameraAndTheRaceChecksTogether)
+{
+    startRace(); // First Person, player navigation, facing -z
+    // The first checkpoint's near face is z = -45; one step of 0.2 forward crosses it.
+    viewer.playerPosition = {-40, 2, -44.9f};
+    viewer.upDownKey = +1;
+    displayFrame();
+    viewer.upDownKey = 0;
+
+    EXPECT_LT(viewer.playerPosition.z, -45) << "the step was taken";
+    EXPECT_FALSE(race.checkpointActive[1]) << "the race saw the new position";
+    // Drawn in the same frame from the same position, not from the one before.
+    expectAt(hcarModel.position, viewer.playerPosition, "the car");
+    EXPECT_EQ(hcarModel.rotation.y, viewer.playerHeading);
+    expectAt(cameraView().centre, viewer.playerPosition, "the chase camera's centre");
+}
+
+// Where each glBitmap of a frame starts, in window pixels from the bottom left, read in feedback
+// mode: the text's placement whatever its colour or outline.
+struct Glyph {
+    float x, y;
+};
+
+std::vector<Glyph> glyphsOfOneFrame()
+{
+    std::vector<GLfloat> buffer(1 << 22);
+    glFeedbackBuffer(GLsizei(buffer.size()), GL_2D, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    displayFrame();
+    const GLint used = glRenderMode(GL_RENDER);
+    EXPECT_GE(used, 0) << "feedback buffer overflow";
+    std::vector<Glyph> glyphs;
+    for (GLint i = 0; i < used;) {
+        const GLint token = GLint(buffer[std::size_t(i++)]);
+        switch (token) {
+        case GL_BITMAP_TOKEN:
+            glyphs.push_back({buffer[std::size_t(i)], buffer[std::size_t(i + 1)]});
+            i += 2;
+            break;
+        case GL_POINT_TOKEN:
+        case GL_DRAW_PIXEL_TOKEN:
+        case GL_COPY_PIXEL_TOKEN:
+            i += 2;
+            break;
+        case GL_LINE_TOKEN:
+        case GL_LINE_RESET_TOKEN:
+            i += 4;
+            break;
+        case GL_POLYGON_TOKEN:
+            i += 1 + 2 * GLint(buffer[std::size_t(i)]);
+            break;
+        case GL_PASS_THROUGH_TOKEN:
+            i += 1;
+            break;
+        default:
+            ADD_FAILURE() << "unknown feedback token " << token;
+            return glyphs;
+        }
+    }
+    return glyphs;
+}
+
+TEST_F(FrameSteps, RaceTimeStartsAtTheMiddleOfTheBottomEdge)
+{
+    const std::vector<Glyph> before = glyphsOfOneFrame();
+    startRace();
+    const std::vector<Glyph> during = glyphsOfOneFrame();
+    ASSERT_GT(during.size(), before.size()) << "no race time drawn";
+
+    // The status lines sit at the top; the race time is the only text in the bottom half.
+    std::vector<Glyph> bottom;
+    for (const Glyph& g : during)
+        if (g.y < 400)
+            bottom.push_back(g);
+    ASSERT_FALSE(bottom.empty());
+    bool atOrigin = false;
+    for (const Glyph& g : bottom) {
+        atOrigin = atOrigin || (g.x == 400 && g.y == 16);
+        // An outline may draw the glyphs again a pixel or two aside; nothing lies further out.
+        EXPECT_GE(g.x, 398) << "glyph at " << g.x << ", " << g.y;
+        EXPECT_GE(g.y, 14) << "glyph at " << g.x << ", " << g.y;
+        EXPECT_LE(g.y, 18) << "glyph at " << g.x << ", " << g.y;
+    }
+    EXPECT_TRUE(atOrigin) << "no glyph starts at (400, 16)";
+}
+
+} // namespace

@@ -1,15 +1,25 @@
 """Soak: the real program draws many frames with a race started and the instructions page shown
-part of the time, and its resident memory must not grow.
+part of the time, and its live heap must not grow.
 
 After a warm-up that uses the menus as much as the whole run does, the page flips every 2,500
 frames and the race restarts at every other flip (--toggle-every N changes that, 0 for never).
-Resident memory may not grow by more than 1 MiB between an early window (frames 1,000-1,600) and
-the last 1,000 frames, both in the same state (the page shown during a race), comparing medians.
-A library preloaded into the program logs the frame count with the resident size every 50 frames.
+Two libraries preloaded into the program count its live heap blocks (support/heapCounter.c) and
+log them with the frame count after every 50th buffer swap, the same point of every frame
+(support/frameCounter.c). What is judged is the live bytes in blocks under 16 KiB: unlike the
+resident size, which moves with what the kernel, the allocator and Mesa's rasterizer threads do on
+a loaded machine, it only grows when the program keeps memory. The lowest sample of an early
+window (frames 1,700-2,300) and of the last 1,000 frames, both in the same state (the page shown
+during a race), may differ by at most 256 KiB; the clean program stays within about 100 KiB, as
+the first visit of a state may keep a little. The larger blocks and the resident size are printed,
+not judged: Mesa holds a few MiB more or less of them from one swap to the next.
+
+A leak of 256 bytes a frame grows the small blocks by about 850 KiB between the two windows of
+the test command's 5,000 frames; the same soak with a test-only library that leaks exactly that
+(support/leakPerFrame.c) must fail.
 
 By hand:  python3 tests/e2e/test_soak.py --binary B --assets A [--frames N] [--toggle-every N]
           [--leak]   (20,000 frames by default; exit status 0 for a pass, 1 for a leak)
-In the test command: SKYVARN_SOAK_FRAMES frames, 5,000 by default.
+In the test command pytest runs both cases, with SKYVARN_SOAK_FRAMES frames (5,000 by default).
 """
 
 import os
@@ -33,9 +43,9 @@ import time  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xsession  # noqa: E402
 
-EARLY_WINDOW = (1000, 1600)
+EARLY_WINDOW = (1700, 2300)
 LATE_FRAMES = 1000
-GROWTH_LIMIT_KIB = 1024
+GROWTH_LIMIT_KIB = 256
 TEST_FRAMES = int(os.environ.get("SKYVARN_SOAK_FRAMES", 5000))
 
 # glibc moves its mmap threshold as blocks come and go, so a 1 MiB block Mesa allocates every
@@ -47,12 +57,13 @@ MALLOC_TUNABLES = "glibc.malloc.mmap_threshold=131072:glibc.malloc.trim_threshol
 def menu_schedule(frames_wanted, toggle_every):
     """(frame, menu entry) in order. Before the early window the menu is used as much as the
     whole run uses it (X, freeglut and Mesa keep memory from the first dozen or so uses), and
-    every state of the run (page shown and hidden, race restarted) is met once. Both windows
-    then see the same state: the page shown during a race."""
+    every state of the run is met for hundreds of frames (the page shown and hidden during a
+    race, the race restarted): Mesa keeps a little more the first time a state lasts a while.
+    Both windows then see the same state: the page shown during a race."""
     page = "Show/Hide Instructions"
     schedule = [(0, "Start Race"), (0, page)]
     schedule += [(100 + 60 * i, page) for i in range(10)]
-    schedule += [(700, "Start Race"), (760, "Start Race")]
+    schedule += [(700, "Start Race"), (760, "Start Race"), (800, page), (1400, page)]
     shown = True
     frame = toggle_every
     while toggle_every and frame < frames_wanted - LATE_FRAMES - 500:
@@ -67,7 +78,7 @@ def menu_schedule(frames_wanted, toggle_every):
 
 
 def read_samples(log):
-    """(frame, resident KiB, heap bytes) for every 50th frame."""
+    """(frame, resident KiB, bytes in small blocks, bytes in large blocks) every 50th frame."""
     if not os.path.exists(log):
         return []
     with open(log) as f:
@@ -78,9 +89,11 @@ def soak(binary, assets, frames_wanted, toggle_every=2500, leak=False):
     """Runs the soak; returns (passed, one line of figures)."""
     scratch = tempfile.mkdtemp(prefix="skyvarn-soak-")
     log = os.path.join(scratch, "frames.log")
-    env = {"SKYVARN_FRAME_LOG": log, "GLIBC_TUNABLES": MALLOC_TUNABLES}
+    preload = [xsession.support_library("heapCounter")]
     if leak:
-        env["LD_PRELOAD"] = xsession.support_library("leakPerFrame")
+        preload.append(xsession.support_library("leakPerFrame"))
+    env = {"SKYVARN_FRAME_LOG": log, "GLIBC_TUNABLES": MALLOC_TUNABLES,
+           "LD_PRELOAD": " ".join(preload)}
     schedule = menu_schedule(frames_wanted, toggle_every)
     with xsession.Program(binary, assets=assets, env=env) as p:
         while p.frames() < frames_wanted and p.alive():
@@ -98,15 +111,21 @@ def soak(binary, assets, frames_wanted, toggle_every=2500, leak=False):
     if not (early and late):
         return False, "frames %d: too few samples (status %r, reports %s)" % (total, status,
                                                                                reports[:3])
-    early_kib = statistics.median(s[1] for s in early)
-    late_kib = statistics.median(s[1] for s in late)
-    growth = late_kib - early_kib
-    figures = "frames %d, early median %s KiB, late median %s KiB, growth %s KiB (limit %d)" % (
-        total, early_kib, late_kib, growth, GROWTH_LIMIT_KIB)
+    if min(s[2] for s in found) < 0:
+        return False, "the live heap was not counted (heapCounter not preloaded)"
+
+    def growth(column, pick):
+        return (pick(s[column] for s in late) - pick(s[column] for s in early)) / 1024
+    heap_growth = growth(2, min)
+    figures = ("frames %d, small blocks early %.0f KiB, late %.0f KiB (lowest samples), growth "
+               "%.1f KiB (limit %d); not judged: large blocks %+.0f KiB, resident size %+.0f KiB "
+               "(medians)" % (total, min(s[2] for s in early) / 1024,
+                              min(s[2] for s in late) / 1024, heap_growth, GROWTH_LIMIT_KIB,
+                              growth(3, statistics.median), growth(1, statistics.median) * 1024))
     ok = alive and status == 0 and not reports and total >= frames_wanted
     if not ok:
         figures += "; alive=%s status=%r reports=%s" % (alive, status, reports[:3])
-    return ok and growth <= GROWTH_LIMIT_KIB, figures
+    return ok and heap_growth <= GROWTH_LIMIT_KIB, figures
 
 
 def sanitized(binary):
@@ -124,6 +143,16 @@ def test_soak_live_heap_does_not_grow(skyvarn):
     ok, figures = soak(skyvarn.binary, skyvarn.assets, TEST_FRAMES)
     print("clean:", figures)
     assert ok, figures
+
+
+def test_soak_catches_an_injected_leak_of_256_bytes_a_frame(skyvarn):
+    import pytest
+    if skyvarn.sanitized:
+        pytest.skip(SANITIZED_REASON)
+    ok, figures = soak(skyvarn.binary, skyvarn.assets, TEST_FRAMES, leak=True)
+    print("injected leak:", figures)
+    assert not ok, "the leak went unnoticed: " + figures
+    assert "alive=" not in figures, figures  # failed for the leak, not for anything else
 
 
 def main():

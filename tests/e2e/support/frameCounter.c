@@ -2,14 +2,13 @@
  * - SKYVARN_FRAME_FILE names a file whose first 8 bytes hold the number of swaps so far, updated
  *   after every swap (the tests wait for frames with it).
  * - SKYVARN_FRAME_LOG names a file to which every 50th swap appends
- *   "frames resident_kib heap_bytes mapped_bytes": the program's live allocations as mallinfo2
- *   counts them (chunks in use in the heap, blocks mapped on their own), read right after the
- *   swap, the same point of every frame. */
+ *   "frames resident_kib small_bytes large_bytes", read right after the swap, the same point of
+ *   every frame: the resident size and, when heapCounter.c is preloaded too, the live heap in
+ *   blocks under 16 KiB and in larger ones (-1 without it). */
 #define _GNU_SOURCE
 #include <GL/glx.h>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <malloc.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -54,12 +53,16 @@ static void logSample(void)
     const char* path = getenv("SKYVARN_FRAME_LOG");
     if (!path)
         return;
-    struct mallinfo2 heap = mallinfo2();
+    static void (*liveHeap)(long*, long*);
+    if (!liveHeap)
+        liveHeap = (void (*)(long*, long*))dlsym(RTLD_DEFAULT, "skyvarnLiveHeap");
+    long small = -1, large = -1;
+    if (liveHeap)
+        liveHeap(&small, &large);
     FILE* log = fopen(path, "a");
     if (!log)
         return;
-    fprintf(log, "%lu %ld %zu %zu\n", (unsigned long)frames, residentKib(), heap.uordblks,
-            heap.hblkhd);
+    fprintf(log, "%lu %ld %ld %ld\n", (unsigned long)frames, residentKib(), small, large);
     fclose(log);
 }
 

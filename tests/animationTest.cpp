@@ -1,6 +1,6 @@
 // The other car's back-and-forth path, the saucer's rectangle and its glow.
 #include "frame/animation.h"
-#include "app/viewerState.h"
+#include "frame/viewerState.h"
 #include "mesh/scene.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "app/keyboard.h"
 #include "app/menus.h"
 #include "app/startup.h"
-#include "app/viewerState.h"
+#include "frame/viewerState.h"
 #include "frame/frame.h"
 #include "mesh/scene.h"
 #include "race/race.h"

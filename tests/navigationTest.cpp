@@ -1,6 +1,6 @@
 // Held keys moving the overview camera, the lights and the player, and the view that follows.
 #include "frame/navigation.h"
-#include "app/viewerState.h"
+#include "frame/viewerState.h"
 #include "mesh/scene.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The overlay's texts as data: number formatting, status lines and the instructions page.
 #include "race/overlay.h"
-#include "app/viewerState.h"
+#include "frame/viewerState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Race phases, pass tests, stopwatch and marker geometry, as pure state with no window.
 #include "race/race.h"
-#include "app/viewerState.h"
+#include "frame/viewerState.h"
 #include "race/overlay.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +48,7 @@ TEST_F(RaceTest, PhasesFromIdleThroughBothLegsToTheFinishDisplay)
     EXPECT_EQ(runFrame({-40, 2, 30}, 500).markers, RaceMarkers::none);
     EXPECT_FALSE(raceTimeShown(race));
 
-    startRace(1000);
+    startRace(viewer, 1000);
     struct Step {
         Vec3 player;
         int nowMs;
@@ -100,7 +100,7 @@ TEST_F(RaceTest, FootprintsAreClosedOnXAndZAndIgnoreHeight)
     for (const Case& c : cases) {
         SCOPED_TRACE(describe(c.player));
         race = RaceState{};
-        startRace(1000);
+        startRace(viewer, 1000);
         passCheckpoints(race, c.player, 1250);
         EXPECT_EQ(race.checkpointActive[0], !c.finishes);
         EXPECT_EQ(race.checkpointActive[1], !c.passesFirst);
@@ -112,7 +112,7 @@ TEST_F(RaceTest, FootprintsAreClosedOnXAndZAndIgnoreHeight)
 
 TEST_F(RaceTest, StartRaceDuringARaceRestartsFromTheStartPose)
 {
-    startRace(1000);
+    startRace(viewer, 1000);
     viewer.firstPerson = 0;
     viewer.navTarget = navLight;
     runFrame({-40, 2, -47}, 4000);
@@ -120,7 +120,7 @@ TEST_F(RaceTest, StartRaceDuringARaceRestartsFromTheStartPose)
 
     viewer.playerPosition = {-40, 2, -47};
     viewer.playerHeading = 95;
-    startRace(6000);
+    startRace(viewer, 6000);
     EXPECT_FLOAT_EQ(viewer.playerPosition.x, -40);
     EXPECT_FLOAT_EQ(viewer.playerPosition.y, 2);
     EXPECT_FLOAT_EQ(viewer.playerPosition.z, 30);
@@ -135,12 +135,12 @@ TEST_F(RaceTest, StartRaceDuringARaceRestartsFromTheStartPose)
 
 TEST_F(RaceTest, StartRaceWhileTheMarkerSpinsHidesItAndTheCountdownRunsOn)
 {
-    startRace(0);
+    startRace(viewer, 0);
     runFrame({47, 2, -47}, 3000);
     runFrame({47, 2, -47}, 3020);
     ASSERT_EQ(race.finishCountdown, 998);
 
-    startRace(4000);
+    startRace(viewer, 4000);
     EXPECT_EQ(race.finishCountdown, 998);
     const Frame frame = runFrame({-40, 2, 30}, 4020);
     EXPECT_EQ(frame.markers, RaceMarkers::firstLeg);
@@ -154,7 +154,7 @@ TEST_F(RaceTest, StopwatchTogglesOnlyAfterItHasStarted)
     EXPECT_EQ(race.raceState, stopwatchNeverStarted);
     EXPECT_EQ(raceMilliseconds(race, 900), 0);
 
-    startRace(1000);
+    startRace(viewer, 1000);
     toggleStopwatch(race, 13345);
     EXPECT_EQ(raceMilliseconds(race, 13345), 12345);
     EXPECT_EQ(raceMilliseconds(race, 99999), 12345); // frozen once stopped
@@ -166,7 +166,7 @@ TEST_F(RaceTest, StopwatchTogglesOnlyAfterItHasStarted)
 
 TEST_F(RaceTest, TimeStaysForAThousandFramesAndTheMarkerSpinsForNineHundredNinetyNine)
 {
-    startRace(0);
+    startRace(viewer, 0);
     int timeFrames = 0;
     int markerFrames = 0;
     int firstMarkerCountdown = 0;

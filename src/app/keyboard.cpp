@@ -1,7 +1,7 @@
 // Held-key bookkeeping for the arrow keys and A/S, Q/W; ESC quits.
 #include "app/keyboard.h"
 
-#include "app/viewerState.h"
+#include "frame/viewerState.h"
 
 #include <GL/freeglut.h>
 #include <cctype>

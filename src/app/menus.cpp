@@ -1,7 +1,8 @@
 // The menu tree as tables, and the settings each entry changes on every model of the scene.
 #include "app/menus.h"
 
-#include "app/viewerState.h"
+#include "frame/clock.h"
+#include "frame/viewerState.h"
 #include "mesh/scene.h"
 #include "race/race.h"
 #include "render/materials.h"
@@ -228,7 +229,7 @@ void onMainMenu(int value)
         viewer.showInstructions = !viewer.showInstructions;
         break;
     case 2:
-        startRace();
+        startRace(viewer, elapsedMilliseconds());
         break;
     default:
         break;

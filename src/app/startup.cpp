@@ -1,8 +1,8 @@
 // GL state, lights, projection, first view, textures, scene list and materials, in that order.
 #include "app/startup.h"
 
-#include "app/viewerState.h"
 #include "frame/frame.h"
+#include "frame/viewerState.h"
 #include "mesh/scene.h"
 #include "render/materials.h"
 #include "texture/textures.h"

@@ -1,10 +1,10 @@
 // One frame: clock, clear, motion, 3D scene, race, 2D overlay, swap, pacing.
 #include "frame/frame.h"
 
-#include "app/viewerState.h"
 #include "frame/animation.h"
 #include "frame/clock.h"
 #include "frame/navigation.h"
+#include "frame/viewerState.h"
 #include "mesh/scene.h"
 #include "race/overlay.h"
 #include "race/race.h"
@@ -78,11 +78,11 @@ void displayFrame()
     placeCamera();
     placeLights();
     drawScene();
-    raceStep();
+    raceStep(viewer.playerPosition, elapsedMilliseconds());
     glDisable(GL_COLOR_MATERIAL);
     glPopMatrix();
     beginOverlay();
-    drawOverlay();
+    drawOverlay(viewer, elapsedMilliseconds());
     endOverlay();
     glutSwapBuffers();
     pace();

@@ -2,7 +2,7 @@
 // All intermediate arithmetic is single precision, like the state it changes.
 #include "frame/navigation.h"
 
-#include "app/viewerState.h"
+#include "frame/viewerState.h"
 #include "mesh/scene.h"
 
 #include <GL/gl.h>

@@ -55,10 +55,14 @@ struct Model {
     Model(const Model&) = delete;
     Model& operator=(const Model&) = delete;
 
-    void loadObj(const char* path);
-    void addVertex(Vec3 position);
-    void addTriangle(int a, int b, int c);
-    void computeNormals();
-    void setCreaseAngle(float angle);
-    void drawModel();
+    // The methods live with the code they belong to, so that mesh needs neither folder above it:
+    // loading and building here in mesh (objFile.cpp, model.cpp), the corner normals in
+    // normals/vertexNormals.cpp, drawing in render/drawModel.cpp. A program calling the last
+    // three links the normals or render library.
+    void loadObj(const char* path);        // objFile.cpp
+    void addVertex(Vec3 position);         // model.cpp
+    void addTriangle(int a, int b, int c); // model.cpp
+    void computeNormals();                 // normals/vertexNormals.cpp
+    void setCreaseAngle(float angle);      // normals/vertexNormals.cpp
+    void drawModel();                      // render/drawModel.cpp
 };

@@ -1,8 +1,6 @@
 // The overlay's texts as data, and the drawing of them as bitmap text over the scene.
 #include "race/overlay.h"
 
-#include "frame/clock.h"
-
 #include <GL/freeglut.h>
 #include <sstream>
 
@@ -98,13 +96,13 @@ void drawInstructions()
 
 // Black emission; the other material terms stay as the last drawn model left them. The push is
 // popped by the frame once the overlay is done.
-void drawStatusLines()
+void drawStatusLines(const RaceView& view)
 {
     glColorMaterial(GL_FRONT, GL_EMISSION);
     glPushMatrix();
     glLoadIdentity();
     glColor3f(0, 0, 0);
-    for (const OverlayText& line : statusLines(viewer))
+    for (const OverlayText& line : statusLines(view))
         drawText(line.x, line.y, 0, line.text);
 }
 
@@ -122,7 +120,7 @@ const InstructionPage& instructionLines()
     return instructionPage;
 }
 
-StatusLines statusLines(const ViewerState& state)
+StatusLines statusLines(const RaceView& state)
 {
     return {{
         {0, 787, navigationText(state.navTarget)},
@@ -152,10 +150,10 @@ void drawText(float x, float y, float z, const std::string& text)
         glutBitmapCharacter(GLUT_BITMAP_8_BY_13, static_cast<unsigned char>(c));
 }
 
-void drawOverlay()
+void drawOverlay(const RaceView& view, int nowMs)
 {
-    drawRaceTime(elapsedMilliseconds());
-    if (viewer.showInstructions)
+    drawRaceTime(nowMs);
+    if (view.showInstructions)
         drawInstructions();
-    drawStatusLines();
+    drawStatusLines(view);
 }

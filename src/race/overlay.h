@@ -1,8 +1,8 @@
 // The 2D layer of every frame: race time, instructions page and status lines, as bitmap text.
 #pragma once
 
-#include "app/viewerState.h"
 #include "race/race.h"
+#include "race/raceView.h"
 
 #include <array>
 #include <string>
@@ -24,7 +24,7 @@ std::string formatFloat(float value);
 const InstructionPage& instructionLines();
 
 // The four status lines for the given settings; the crease angle takes two texts.
-StatusLines statusLines(const ViewerState& state);
+StatusLines statusLines(const RaceView& state);
 
 // The race time is on screen while a race runs and through the finish display.
 bool raceTimeShown(const RaceState& state);
@@ -34,5 +34,6 @@ void countDownFinish(RaceState& state);
 
 void drawText(float x, float y, float z, const std::string& text);
 
-// Leaves one model-view push (for the status lines) for the frame to pop.
-void drawOverlay();
+// Draws the overlay for the view at clock reading nowMs. Leaves one model-view push (for the
+// status lines) for the frame to pop.
+void drawOverlay(const RaceView& view, int nowMs);

@@ -2,9 +2,6 @@
 // separate at the end.
 #include "race/race.h"
 
-#include "app/viewerState.h"
-#include "frame/clock.h"
-
 #include <GL/gl.h>
 #include <cmath>
 #include <cstddef>
@@ -128,27 +125,17 @@ void toggleStopwatch(RaceState& state, int nowMs)
     }
 }
 
-void toggleStopwatch()
+void startRace(RaceView& view, int nowMs)
 {
-    toggleStopwatch(race, elapsedMilliseconds());
-}
-
-void startRace(int nowMs)
-{
-    viewer.playerPosition = startPosition;
-    viewer.playerHeading = startHeading;
-    viewer.firstPerson = 1;
-    viewer.navTarget = navPlayer;
+    view.playerPosition = startPosition;
+    view.playerHeading = startHeading;
+    view.firstPerson = 1;
+    view.navTarget = navPlayer;
     race.checkpointActive[0] = true;
     race.checkpointActive[1] = true;
     race.raceElapsed = 0;
     race.raceState = stopwatchRunning;
     race.raceStartTicks = nowMs;
-}
-
-void startRace()
-{
-    startRace(elapsedMilliseconds());
 }
 
 RaceMarkers passCheckpoints(RaceState& state, Vec3 player, int nowMs)
@@ -167,10 +154,9 @@ RaceMarkers passCheckpoints(RaceState& state, Vec3 player, int nowMs)
     return state.checkpointActive[1] ? RaceMarkers::firstLeg : RaceMarkers::secondLeg;
 }
 
-void raceStep()
+void raceStep(Vec3 player, int nowMs)
 {
-    const int nowMs = elapsedMilliseconds();
-    const RaceMarkers markers = passCheckpoints(race, viewer.playerPosition, nowMs);
+    const RaceMarkers markers = passCheckpoints(race, player, nowMs);
     if (markers == RaceMarkers::none)
         return;
     if (markers == RaceMarkers::finishMarker) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "mesh/vec3.h"
+#include "race/raceView.h"
 
 #include <array>
 
@@ -28,12 +29,10 @@ float raceSeconds(const RaceState& state, int nowMs);
 // Stops a running stopwatch (adding the last stretch) or restarts a stopped one; a watch that
 // never started stays so.
 void toggleStopwatch(RaceState& state, int nowMs);
-void toggleStopwatch();
 
-// The "Start Race" menu entry: start pose, First Person, player navigation, both checkpoints
-// armed and the stopwatch from 0. The finish countdown keeps running.
-void startRace(int nowMs);
-void startRace();
+// The "Start Race" menu entry at clock reading nowMs: start pose, First Person, player
+// navigation, both checkpoints armed and the stopwatch from 0. The finish countdown keeps running.
+void startRace(RaceView& view, int nowMs);
 
 // What the race step draws in a frame.
 enum class RaceMarkers {
@@ -46,8 +45,9 @@ enum class RaceMarkers {
 // The pass tests on the player's x and z for one frame, and what that frame then draws.
 RaceMarkers passCheckpoints(RaceState& state, Vec3 player, int nowMs);
 
-// Checkpoint tests and the race markers, in world coordinates; once per frame.
-void raceStep();
+// Checkpoint tests for the player at clock reading nowMs and the race markers, in world
+// coordinates; once per frame.
+void raceStep(Vec3 player, int nowMs);
 
 // Marker shapes: each is one closed line loop, vertices in drawing order.
 using BoxLoop = std::array<Vec3, 20>;

@@ -3,7 +3,7 @@
 #include "frame/frame.h"
 #include "app/keyboard.h"
 #include "app/startup.h"
-#include "app/viewerState.h"
+#include "frame/viewerState.h"
 #include "support/glContext.h"
 
 #include <GL/freeglut.h>

@@ -1,5 +1,5 @@
 // The light placement and the loaded view against a real Mesa context.
-#include "app/viewerState.h"
+#include "frame/viewerState.h"
 #include "frame/navigation.h"
 #include "mesh/scene.h"
 #include "support/glContext.h"

@@ -1,7 +1,8 @@
 // The overlay in a real Mesa context: the push it leaves, the tracked material term, and the
 // instructions page as white text on its black backdrop.
 #include "race/overlay.h"
-#include "app/viewerState.h"
+#include "frame/clock.h"
+#include "frame/viewerState.h"
 #include "race/race.h"
 #include "support/glContext.h"
 
@@ -51,13 +52,13 @@ GLint integer(GLenum name)
 
 TEST_F(Overlay, LeavesOneIdentityPushWithBlackEmissionTracked)
 {
-    startRace();
+    startRace(viewer, elapsedMilliseconds());
     race.finishCountdown = 5;
     viewer.showInstructions = true;
     const GLint depth = integer(GL_MODELVIEW_STACK_DEPTH);
     glTranslatef(3, 4, 0); // the push must keep this below an identity top
 
-    drawOverlay();
+    drawOverlay(viewer, elapsedMilliseconds());
 
     EXPECT_EQ(integer(GL_MODELVIEW_STACK_DEPTH), depth + 1);
     GLfloat top[16];
@@ -77,7 +78,7 @@ TEST_F(Overlay, LeavesOneIdentityPushWithBlackEmissionTracked)
 TEST_F(Overlay, InstructionsStayWhiteOnTheBackdropDrawnAfterThem)
 {
     viewer.showInstructions = true;
-    drawOverlay();
+    drawOverlay(viewer, elapsedMilliseconds());
     glPopMatrix();
     glFinish();
     std::vector<unsigned char> pixels(side * side * 3);

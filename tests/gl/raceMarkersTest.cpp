@@ -1,6 +1,7 @@
 // The race markers in a real Mesa context: drawn in world coordinates under the loaded view, in
 // the pulsing green, and the spinning marker leaves the matrix stack as it found it.
-#include "app/viewerState.h"
+#include "frame/clock.h"
+#include "frame/viewerState.h"
 #include "race/race.h"
 #include "support/glContext.h"
 
@@ -63,9 +64,9 @@ TEST_F(RaceMarkersTest, FinishBoxIsDrawnWhereTheViewLooksInHalfGreen)
 {
     // Looking at the finish box from 30 units in front of it, far from the first checkpoint.
     gluLookAt(47.5, 2.5, -15, 47.5, 2.5, -47.5, 0, 1, 0);
-    startRace();
+    startRace(viewer, elapsedMilliseconds());
     viewer.playerPosition = {47.5f, 2, 0};
-    raceStep();
+    raceStep(viewer.playerPosition, elapsedMilliseconds());
     EXPECT_EQ(integer(GL_LINE_WIDTH), 3);
     EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL));
     // Right after the start t is close to 0, so the green is close to half.
@@ -74,7 +75,7 @@ TEST_F(RaceMarkersTest, FinishBoxIsDrawnWhereTheViewLooksInHalfGreen)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     gluLookAt(47.5, 2.5, 15, 47.5, 2.5, 40, 0, 1, 0); // facing away
-    raceStep();
+    raceStep(viewer.playerPosition, elapsedMilliseconds());
     EXPECT_EQ(greenPixels(1, 255), 0);
 }
 
@@ -87,7 +88,7 @@ TEST_F(RaceMarkersTest, SpinningMarkerLeavesTheStackAsFound)
     GLfloat before[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, before);
 
-    raceStep();
+    raceStep(viewer.playerPosition, elapsedMilliseconds());
 
     EXPECT_EQ(integer(GL_MODELVIEW_STACK_DEPTH), depth);
     GLfloat after[16];

@@ -1,4 +1,4 @@
 // The one viewer state of the run.
-#include "app/viewerState.h"
+#include "frame/viewerState.h"
 
 ViewerState viewer;

@@ -154,14 +154,14 @@ bool separatedXZ(const Triangle2& a, const Triangle2& b, double gap)
     return false;
 }
 
-double dot(Vec3 a, Vec3 b)
+double preciseDot(Vec3 a, Vec3 b)
 {
     return double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z;
 }
 
-double length(Vec3 v)
+double preciseLength(Vec3 v)
 {
-    return std::sqrt(dot(v, v));
+    return std::sqrt(preciseDot(v, v));
 }
 
 // Six times the enclosed volume: positive when a closed mesh's faces turn outwards.
@@ -170,7 +170,8 @@ double signedVolume(const Model& model)
     double sum = 0;
     for (const IndexTriple& f : model.faces) {
         const Vec3 a = model.vertices[f[0]], b = model.vertices[f[1]], c = model.vertices[f[2]];
-        sum += dot(a, Vec3{b.y * c.z - b.z * c.y, b.z * c.x - b.x * c.z, b.x * c.y - b.y * c.x});
+        sum += preciseDot(
+            a, Vec3{b.y * c.z - b.z * c.y, b.z * c.x - b.x * c.z, b.x * c.y - b.y * c.x});
     }
     return sum;
 }
@@ -221,7 +222,7 @@ int facesTurnedInwards(const Model& model)
         const Vec3 centre = (1.0f / float(count)) * sum;
         const Vec3 middle =
             (1.0f / 3) * (model.vertices[t[0]] + model.vertices[t[1]] + model.vertices[t[2]]);
-        inwards += dot(model.faceNormals[f], middle - centre) <= 0;
+        inwards += preciseDot(model.faceNormals[f], middle - centre) <= 0;
     }
     return inwards;
 }
@@ -254,7 +255,7 @@ TEST(SceneFiles, EachLoadsWholeWithTextureCoordinatesOnEveryCornerButTheSky)
                     outOfRange += model.texCoordIndices[f][k] < 0 ||
                                   model.texCoordIndices[f][k] >= texCoordCount;
             }
-            degenerate += length(model.faceNormals[f]) < 0.5;
+            degenerate += preciseLength(model.faceNormals[f]) < 0.5;
         }
         EXPECT_EQ(outOfRange, 0);
         EXPECT_EQ(degenerate, 0);
@@ -382,9 +383,9 @@ TEST(SceneFiles, SkyEnclosesEveryCameraPositionWithinTheFarPlane)
     for (std::size_t f = 0; f < sky.faces.size(); ++f) {
         const Vec3 n = sky.faceNormals[f];
         const Vec3 p = sky.vertices[sky.faces[f][0]];
-        tooNear += -dot(n, p) < nearestAllowed;
+        tooNear += -preciseDot(n, p) < nearestAllowed;
         for (const Vec3& v : sky.vertices)
-            notConvex += dot(n, v - p) < -1e-2;
+            notConvex += preciseDot(n, v - p) < -1e-2;
     }
     EXPECT_EQ(tooNear, 0);
     EXPECT_EQ(notConvex, 0);
@@ -393,7 +394,7 @@ TEST(SceneFiles, SkyEnclosesEveryCameraPositionWithinTheFarPlane)
     // far plane.
     double farthestCorner = 0;
     for (const Vec3& v : sky.vertices)
-        farthestCorner = std::max(farthestCorner, length(v));
+        farthestCorner = std::max(farthestCorner, preciseLength(v));
     EXPECT_LT(farthestCorner + farthestEye, farPlane);
 }
 
@@ -448,7 +449,8 @@ TEST(SceneFiles, SaucerShowsEachCreaseAngleDifferently)
     for (const std::vector<int>& around : saucer.vertexFaces) {
         for (std::size_t i = 0; i < around.size(); ++i) {
             for (std::size_t j = i + 1; j < around.size(); ++j) {
-                const double c = dot(saucer.faceNormals[around[i]], saucer.faceNormals[around[j]]);
+                const double c =
+                    preciseDot(saucer.faceNormals[around[i]], saucer.faceNormals[around[j]]);
                 const double degrees = std::acos(std::clamp(c, -1.0, 1.0)) / degree;
                 for (int b = 0; b < 4; ++b)
                     inBand[b] += degrees > bands[b][0] && degrees < bands[b][1];

@@ -10,15 +10,6 @@
 
 namespace {
 
-float length(Vec3 v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-}
-float dot(Vec3 a, Vec3 b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
 void expectVecNear(Vec3 actual, Vec3 expected, float tolerance)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance);

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr float pi = 3.1415926f; // the program's own value, not the closest float to pi
-
 constexpr float cameraOrbitStepDegrees = 2;
 constexpr float cameraHeightFloor = 0.3f;
 constexpr float cameraZoomIn = 0.98f;
@@ -32,11 +30,6 @@ constexpr float firstPersonAbove = 2;
 
 const GLfloat light0Position[4] = {50, 50, 100, 0}; // w = 0: directions towards the lights
 const GLfloat light1Position[4] = {-50, 50, -100, 0};
-
-float radians(float degrees)
-{
-    return degrees * pi / 180.0f;
-}
 
 // Keeps an angle in [0, 360] after one step of at most a few degrees either way.
 float wrapDegrees(float degrees)
@@ -68,7 +61,7 @@ void navigateCamera()
     if (viewer.zoomKey == 0)
         return;
     // The distance is tested before the step, so the last step may end just past the limit.
-    const float d = std::sqrt(eye.x * eye.x + eye.y * eye.y + eye.z * eye.z);
+    const float d = length(eye);
     if (viewer.zoomKey == +1 && d > cameraNearest)
         eye = cameraZoomIn * eye;
     else if (viewer.zoomKey == -1 && d < cameraFarthest)

@@ -19,6 +19,10 @@ struct TexCoord {
     float v = 0;
 };
 
+// Crease angles closer together than this count as the same, so setting one changes nothing;
+// within it of 0, a model is drawn with its face normals (flat).
+constexpr float creaseToleranceDegrees = 0.0001f;
+
 struct Model {
     Vec3 position;                       // translation in the scene
     float scale = 1;                     // uniform on all three axes

@@ -1,16 +1,13 @@
 // Normalisation and triangle normals, every step in single precision.
 #include "mesh/vec3.h"
 
-#include <cmath>
-
 Vec3& normalize(Vec3& v)
 {
-    const float sumOfSquares = v.x * v.x + v.y * v.y + v.z * v.z;
-    const float length = std::sqrt(sumOfSquares);
-    if (length != 0.0f) {
-        v.x /= length;
-        v.y /= length;
-        v.z /= length;
+    const float l = length(v);
+    if (l != 0.0f) {
+        v.x /= l;
+        v.y /= l;
+        v.z /= l;
     }
     return v;
 }

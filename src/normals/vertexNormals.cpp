@@ -12,23 +12,11 @@
 
 namespace {
 
-constexpr float sameAngleDegrees = 0.0001f; // a new crease angle this close changes nothing
-constexpr double piApprox = 3.1415926;      // the one value degree conversions use
 // Half-width in radians of the band around the crease angle in which the arc cosine is really
 // evaluated. acosf is within a few units in the last place (below 1e-6 rad) of the true arc
 // cosine, which decreases strictly, so outside the band the cosine alone decides the test.
 constexpr double guardRadians = 1e-5;
-constexpr double pi = 3.14159265358979323846; // only for the band's ends
-
-float lengthOf(Vec3 v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-}
-
-float dotOf(Vec3 a, Vec3 b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
+constexpr double exactPi = 3.14159265358979323846; // only for the band's ends
 
 // Whether a neighbour at the given cosine from the corner's own face normal is averaged in:
 // its arc cosine, as a float, in degrees (double) at most the crease angle. Cosines above 1
@@ -38,14 +26,14 @@ class CreaseTest {
 public:
     explicit CreaseTest(float creaseAngle) : creaseDegrees(creaseAngle)
     {
-        const double crease = double(creaseAngle) * piApprox / 180;
+        const double crease = radians(double(creaseAngle));
         const double low = crease - guardRadians;
         const double high = crease + guardRadians;
         const double neverCosine = 2; // above every clamped cosine
-        passCosine = low <= 0 ? neverCosine : low >= pi ? -1.0 : std::cos(low);
+        passCosine = low <= 0 ? neverCosine : low >= exactPi ? -1.0 : std::cos(low);
         // Below -1 the arc cosine is not a number, so the bound is the float just under -1.
         const double belowMinusOne = double(std::nextafter(-1.0f, -2.0f));
-        failCosine = high <= 0 ? neverCosine : high >= pi ? belowMinusOne : std::cos(high);
+        failCosine = high <= 0 ? neverCosine : high >= exactPi ? belowMinusOne : std::cos(high);
     }
 
     bool passes(float cosine) const
@@ -57,7 +45,7 @@ public:
         if (!inBand)
             return surelyPasses;
         const float angle = std::acos(cosine);
-        return double(angle) * 180 / piApprox <= creaseDegrees;
+        return degrees(double(angle)) <= creaseDegrees;
     }
 
 private:
@@ -70,7 +58,7 @@ private:
 
 float triangleArea(Vec3 a, Vec3 b, Vec3 c)
 {
-    return 0.5f * lengthOf(edgeCross(a, b, c));
+    return 0.5f * length(edgeCross(a, b, c));
 }
 
 void Model::computeNormals()
@@ -78,7 +66,7 @@ void Model::computeNormals()
     const int faceCount = int(faces.size());
     std::vector<float> normalLengths(faceCount);
     for (int f = 0; f < faceCount; ++f)
-        normalLengths[f] = lengthOf(faceNormals[f]);
+        normalLengths[f] = length(faceNormals[f]);
 
     // What a counted triangle adds to a sum: its face normal, or its area times that.
     std::vector<Vec3> areaWeighted;
@@ -101,7 +89,7 @@ void Model::computeNormals()
         for (int k = 0; k < 3; ++k) {
             Vec3 sum = contributions[f];
             for (int g : vertexFaces[faces[f][k]]) {
-                const float cosine = dotOf(faceNormals[g], own) / (ownLength * normalLengths[g]);
+                const float cosine = dot(faceNormals[g], own) / (ownLength * normalLengths[g]);
                 if (g != f && crease.passes(cosine))
                     sum = sum + contributions[g];
             }
@@ -116,7 +104,7 @@ void Model::computeNormals()
 void Model::setCreaseAngle(float angle)
 {
     const float difference = creaseAngle - angle;
-    if (std::fabs(difference) < sameAngleDegrees)
+    if (std::fabs(difference) < creaseToleranceDegrees)
         return;
     creaseAngle = angle;
     computeNormals();

@@ -8,8 +8,7 @@
 
 namespace {
 
-constexpr float faceNormalLimitDegrees = 0.0001f; // crease angles this close to 0 draw flat
-constexpr float normalLineLength = 0.5f;          // model units, so it scales with the model
+constexpr float normalLineLength = 0.5f; // model units, so it scales with the model
 constexpr GLfloat normalLineWidth = 1;
 constexpr GLfloat edgeLineWidth = 3;
 const GLfloat normalLineEmission[4] = {0.7f, 0.7f, 0.7f, 1};
@@ -157,7 +156,7 @@ void Model::drawModel()
 
     applyModelTexture(*this);
 
-    const bool cornerMode = std::fabs(creaseAngle - 0.0f) > faceNormalLimitDegrees;
+    const bool cornerMode = std::fabs(creaseAngle - 0.0f) > creaseToleranceDegrees;
     glColor3f(color[0], color[1], color[2]);
     sendTriangles(*this, cornerMode);
     if (showNormals)

@@ -11,82 +11,61 @@ namespace {
 
 constexpr unsigned char escapeKey = 27;
 
+// A key of one of the four pairs: pressing it sets its pair's held-key value, releasing it (or
+// the other key of the pair) clears the value.
+struct HeldKey {
+    bool special; // a GLUT special key (the arrows) rather than a character
+    int key;      // lower-case character or GLUT_KEY_... code
+    int ViewerState::*pair;
+    int value;
+};
+constexpr HeldKey heldKeys[] = {
+    {false, 'a', &ViewerState::zoomKey, +1},
+    {false, 's', &ViewerState::zoomKey, -1},
+    {false, 'q', &ViewerState::strafeKey, -1},
+    {false, 'w', &ViewerState::strafeKey, +1},
+    {true, GLUT_KEY_UP, &ViewerState::upDownKey, +1},
+    {true, GLUT_KEY_DOWN, &ViewerState::upDownKey, -1},
+    {true, GLUT_KEY_RIGHT, &ViewerState::turnKey, -1},
+    {true, GLUT_KEY_LEFT, &ViewerState::turnKey, +1},
+};
+
+// Sets the pair of the key to its own value when pressed, to 0 when released; keys of no pair do
+// nothing.
+void recordKey(bool special, int key, bool pressed)
+{
+    for (const HeldKey& held : heldKeys) {
+        if (held.special == special && held.key == key) {
+            viewer.*held.pair = pressed ? held.value : 0;
+            return;
+        }
+    }
+}
+
 } // namespace
 
 void onKeyDown(unsigned char key, int, int)
 {
     if (key == escapeKey)
         std::exit(0);
-    switch (std::tolower(key)) {
-    case 'a':
-        viewer.zoomKey = +1;
-        break;
-    case 's':
-        viewer.zoomKey = -1;
-        break;
-    case 'q':
-        viewer.strafeKey = -1;
-        break;
-    case 'w':
-        viewer.strafeKey = +1;
-        break;
-    default:
-        break;
-    }
+    recordKey(false, std::tolower(key), true);
 }
 
 void onKeyUp(unsigned char key, int, int)
 {
     if (key == escapeKey)
         std::exit(0);
-    switch (std::tolower(key)) {
-    case 'a':
-    case 's':
-        viewer.zoomKey = 0;
-        break;
-    case 'q':
-    case 'w':
-        viewer.strafeKey = 0;
-        break;
-    default:
-        break;
-    }
+    recordKey(false, std::tolower(key), false);
 }
 
 void onSpecialDown(int key, int, int)
 {
-    switch (key) {
-    case GLUT_KEY_UP:
-        viewer.upDownKey = +1;
-        break;
-    case GLUT_KEY_DOWN:
-        viewer.upDownKey = -1;
-        break;
-    case GLUT_KEY_RIGHT:
-        viewer.turnKey = -1;
-        break;
-    case GLUT_KEY_LEFT:
-        viewer.turnKey = +1;
-        break;
-    default:
-        break;
-    }
+    recordKey(true, key, true);
     glutPostRedisplay();
 }
 
 void onSpecialUp(int key, int, int)
 {
-    switch (key) {
-    case GLUT_KEY_UP:
-    case GLUT_KEY_DOWN:
-        viewer.upDownKey = 0;
-        break;
-    case GLUT_KEY_LEFT:
-    case GLUT_KEY_RIGHT:
-        viewer.turnKey = 0;
-        break;
-    default:
-        break;
-    }
+    recordKey(true, key, false);
     glutPostRedisplay();
 }

@@ -14,22 +14,32 @@
 
 namespace {
 
-const MenuEntry texturingEntries[] = {{"On", 0}, {"Off", 1}};
-const MenuEntry textureEntries[] = {{"Replace", 2}, {"Blend", 3}};
-const MenuEntry minificationEntries[] = {{"Simple", 6}, {"Smooth", 7}};
-const MenuEntry magnificationEntries[] = {{"Simple", 4}, {"Smooth", 5}};
-const MenuEntry materialsEntries[] = {{"Diffuse", 0}, {"Specular", 1}, {"Design", 2}};
-const MenuEntry shadingEntries[] = {{"Flat", 0}, {"Smooth", 1}};
-const MenuEntry viewEntries[] = {{"Overview", 0}, {"First Person", 1}};
-const MenuEntry edgesEntries[] = {{"ON", 8}, {"OFF", 9}};
-const MenuEntry navigationEntries[] = {{"Camera", 0}, {"Light", 1}, {"Player", 2}};
-const MenuEntry normalsEntries[] = {
-    {"Per-Face Normals", 0}, {"Per-Vertex Normals", 7}, {"Per-Vertex Weighted Normals", 6}};
-const MenuEntry vizualizationEntries[] = {{"ON", 4}, {"OFF", 5}};
-const MenuEntry creaseEntries[] = {
-    {"Off", 0}, {"15 degrees", 1}, {"25 degrees", 2}, {"35 degrees", 3}};
+// The labels are shown as users know them, "Vizualization" included.
+const MenuEntry texturingEntries[] = {{"On", texturingOnValue}, {"Off", texturingOffValue}};
+const MenuEntry textureEntries[] = {{"Replace", textureReplaceValue}, {"Blend", textureBlendValue}};
+const MenuEntry minificationEntries[] = {{"Simple", minificationSimpleValue},
+                                         {"Smooth", minificationSmoothValue}};
+const MenuEntry magnificationEntries[] = {{"Simple", magnificationSimpleValue},
+                                          {"Smooth", magnificationSmoothValue}};
+const MenuEntry materialsEntries[] = {{"Diffuse", diffuseMaterialsValue},
+                                      {"Specular", specularMaterialsValue},
+                                      {"Design", designMaterialsValue}};
+const MenuEntry shadingEntries[] = {{"Flat", flatShadingValue}, {"Smooth", smoothShadingValue}};
+const MenuEntry viewEntries[] = {{"Overview", overviewValue}, {"First Person", firstPersonValue}};
+const MenuEntry edgesEntries[] = {{"ON", edgesShownValue}, {"OFF", edgesHiddenValue}};
+const MenuEntry navigationEntries[] = {
+    {"Camera", navCamera}, {"Light", navLight}, {"Player", navPlayer}};
+const MenuEntry normalsEntries[] = {{"Per-Face Normals", creaseOffValue},
+                                    {"Per-Vertex Normals", plainNormalsValue},
+                                    {"Per-Vertex Weighted Normals", weightedNormalsValue}};
+const MenuEntry vizualizationEntries[] = {{"ON", normalsShownValue}, {"OFF", normalsHiddenValue}};
+const MenuEntry creaseEntries[] = {{"Off", creaseOffValue},
+                                   {"15 degrees", crease15Value},
+                                   {"25 degrees", crease25Value},
+                                   {"35 degrees", crease35Value}};
 
-constexpr float creaseAngles[] = {0, 15, 25, 35}; // degrees, by Crease Angle value
+// Degrees, by Crease Angle value counted from creaseOffValue.
+constexpr float creaseAngles[] = {0, 15, 25, 35};
 
 template <typename Change> void forEachModel(Change change)
 {
@@ -39,7 +49,7 @@ template <typename Change> void forEachModel(Change change)
 
 void setCreaseAngleEverywhere(int value)
 {
-    const float angle = creaseAngles[value];
+    const float angle = creaseAngles[value - creaseOffValue];
     forEachModel([angle](Model& m) { m.setCreaseAngle(angle); });
     viewer.currentCreaseAngle = angle;
 }
@@ -77,8 +87,9 @@ const SubMenu subMenus[12] = {
     subMenu("Crease Angle", onNormalsMenu, creaseEntries),
 };
 
-const MenuEntry mainMenuEntries[3] = {
-    {"Quit", 0}, {"Show/Hide Instructions", 1}, {"Start Race", 2}};
+const MenuEntry mainMenuEntries[3] = {{"Quit", quitValue},
+                                      {"Show/Hide Instructions", instructionsValue},
+                                      {"Start Race", startRaceValue}};
 
 const char* const mainMenuOrder[12] = {"Crease Angle", "Normal Vizualization",
                                        "Normals",      "Navigation",
@@ -111,29 +122,29 @@ void buildMenus()
 void onTexturingMenu(int value)
 {
     switch (value) {
-    case 0:
+    case texturingOnValue:
         forEachModel([](Model& m) { m.texturingOn = true; });
         skyModel.texturingOn = false; // the sky is never textured
         break;
-    case 1:
+    case texturingOffValue:
         forEachModel([](Model& m) { m.texturingOn = false; });
         break;
-    case 2:
+    case textureReplaceValue:
         forEachModel([](Model& m) { m.textureReplace = true; });
         break;
-    case 3:
+    case textureBlendValue:
         forEachModel([](Model& m) { m.textureReplace = false; });
         break;
-    case 4:
+    case magnificationSimpleValue:
         forEachModel([](Model& m) { m.magnifySmooth = false; });
         break;
-    case 5:
+    case magnificationSmoothValue:
         forEachModel([](Model& m) { m.magnifySmooth = true; });
         break;
-    case 6:
+    case minificationSimpleValue:
         forEachModel([](Model& m) { m.minifySmooth = false; });
         break;
-    case 7:
+    case minificationSmoothValue:
         forEachModel([](Model& m) { m.minifySmooth = true; });
         break;
     default:
@@ -144,15 +155,15 @@ void onTexturingMenu(int value)
 void onMaterialsMenu(int value)
 {
     switch (value) {
-    case 0:
+    case diffuseMaterialsValue:
         viewer.designMaterials = false;
         applyDiffuseMaterials();
         break;
-    case 1:
+    case specularMaterialsValue:
         viewer.designMaterials = false;
         applySpecularMaterials();
         break;
-    case 2:
+    case designMaterialsValue:
         viewer.designMaterials = true;
         applyDesignMaterials();
         break;
@@ -163,17 +174,17 @@ void onMaterialsMenu(int value)
 
 void onShadingMenu(int value)
 {
-    glShadeModel(value == 0 ? GL_FLAT : GL_SMOOTH);
+    glShadeModel(value == flatShadingValue ? GL_FLAT : GL_SMOOTH);
 }
 
 void onViewMenu(int value)
 {
     switch (value) {
-    case 0:
+    case overviewValue:
         viewer.firstPerson = 0;
         viewer.navTarget = navCamera;
         break;
-    case 1:
+    case firstPersonValue:
         viewer.firstPerson = 1;
         viewer.navTarget = navPlayer;
         break;
@@ -191,28 +202,28 @@ void onNavigationMenu(int value)
 void onNormalsMenu(int value)
 {
     switch (value) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
+    case creaseOffValue:
+    case crease15Value:
+    case crease25Value:
+    case crease35Value:
         setCreaseAngleEverywhere(value);
         break;
-    case 4:
+    case normalsShownValue:
         forEachModel([](Model& m) { m.showNormals = true; });
         break;
-    case 5:
+    case normalsHiddenValue:
         forEachModel([](Model& m) { m.showNormals = false; });
         break;
-    case 6:
+    case weightedNormalsValue:
         setWeightingEverywhere(true);
         break;
-    case 7:
+    case plainNormalsValue:
         setWeightingEverywhere(false);
         break;
-    case 8:
+    case edgesShownValue:
         forEachModel([](Model& m) { m.showEdges = true; });
         break;
-    case 9:
+    case edgesHiddenValue:
         forEachModel([](Model& m) { m.showEdges = false; });
         break;
     default:
@@ -223,12 +234,12 @@ void onNormalsMenu(int value)
 void onMainMenu(int value)
 {
     switch (value) {
-    case 0:
+    case quitValue:
         std::exit(0);
-    case 1:
+    case instructionsValue:
         viewer.showInstructions = !viewer.showInstructions;
         break;
-    case 2:
+    case startRaceValue:
         startRace(viewer, elapsedMilliseconds());
         break;
     default:

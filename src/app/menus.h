@@ -15,6 +15,40 @@ struct SubMenu {
     std::size_t entryCount;
 };
 
+// The values the entries send, named once for the tables and the callbacks. Sub-menus that share
+// a callback share one numbering.
+enum TexturingMenuValue {
+    texturingOnValue = 0,
+    texturingOffValue = 1,
+    textureReplaceValue = 2,
+    textureBlendValue = 3,
+    magnificationSimpleValue = 4,
+    magnificationSmoothValue = 5,
+    minificationSimpleValue = 6,
+    minificationSmoothValue = 7,
+};
+enum MaterialsMenuValue {
+    diffuseMaterialsValue = 0,
+    specularMaterialsValue = 1,
+    designMaterialsValue = 2
+};
+enum ShadingMenuValue { flatShadingValue = 0, smoothShadingValue = 1 };
+enum ViewMenuValue { overviewValue = 0, firstPersonValue = 1 };
+// The Navigation entries send the navigation targets themselves.
+enum NormalsMenuValue {
+    creaseOffValue = 0, // also Per-Face Normals
+    crease15Value = 1,
+    crease25Value = 2,
+    crease35Value = 3,
+    normalsShownValue = 4,
+    normalsHiddenValue = 5,
+    weightedNormalsValue = 6,
+    plainNormalsValue = 7,
+    edgesShownValue = 8,
+    edgesHiddenValue = 9,
+};
+enum MainMenuValue { quitValue = 0, instructionsValue = 1, startRaceValue = 2 };
+
 // The twelve sub-menus in creation order, and the order in which the main menu lists them after
 // its own three entries.
 extern const SubMenu subMenus[12];

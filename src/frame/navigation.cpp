@@ -11,7 +11,10 @@
 
 namespace {
 
+// Distances in world units, angles in degrees; a step is what one frame with the key held moves.
 constexpr float cameraOrbitStepDegrees = 2;
+constexpr float cameraClimbUnits = 2;  // world units the overview eye climbs or sinks
+constexpr float cameraClimbFrames = 5; // in this many frames; applied as key * 2 / 5, in that order
 constexpr float cameraHeightFloor = 0.3f;
 constexpr float cameraZoomIn = 0.98f;
 constexpr float cameraNearest = 0.5f; // zoom in only while farther than this from the origin
@@ -27,18 +30,19 @@ constexpr float playerMinX = -65;
 constexpr float playerMinZ = -87;
 constexpr float firstPersonBehind = 8;
 constexpr float firstPersonAbove = 2;
+constexpr float fullTurnDegrees = 360;
 
 const GLfloat light0Position[4] = {50, 50, 100, 0}; // w = 0: directions towards the lights
 const GLfloat light1Position[4] = {-50, 50, -100, 0};
 
 // Keeps an angle in [0, 360] after one step of at most a few degrees either way.
-float wrapDegrees(float degrees)
+float wrapDegrees(float angle)
 {
-    if (degrees > 360)
-        degrees -= 360;
-    if (degrees < 0)
-        degrees += 360;
-    return degrees;
+    if (angle > fullTurnDegrees)
+        angle -= fullTurnDegrees;
+    if (angle < 0)
+        angle += fullTurnDegrees;
+    return angle;
 }
 
 void navigateCamera()
@@ -54,7 +58,7 @@ void navigateCamera()
         eye.z = z;
     }
     if (viewer.upDownKey != 0) {
-        eye.y += float(viewer.upDownKey) * 2.0f / 5.0f;
+        eye.y += float(viewer.upDownKey) * cameraClimbUnits / cameraClimbFrames;
         if (eye.y < cameraHeightFloor)
             eye.y = cameraHeightFloor;
     }

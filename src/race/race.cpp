@@ -3,6 +3,7 @@
 #include "race/race.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
@@ -14,27 +15,51 @@ namespace {
 constexpr Vec3 startPosition = {-40, 2, 30};
 constexpr float startHeading = 180; // degrees: facing -z
 
-// Footprints on the ground, closed at every edge.
-struct Footprint {
-    float minX, maxX, minZ, maxZ;
+// A checkpoint box stands between the sides x = a and x = b, the near face z = boxNearZ and the
+// far face z = boxFarZ, from the ground up to boxTop. The player passes it anywhere on its
+// footprint, every edge included. The loop starts at side a, so the order of the sides matters.
+struct CheckpointBox {
+    float sideA;
+    float sideB;
 };
-constexpr Footprint firstCheckpointFootprint = {-42, -37, -50, -45};
-constexpr Footprint finishFootprint = {45, 50, -50, -45};
-
 constexpr float boxTop = 5;
 constexpr float boxNearZ = -45;
 constexpr float boxFarZ = -50;
+// Indexed like RaceState::checkpointActive: [0] the finish, [1] the first checkpoint.
+constexpr CheckpointBox checkpointBoxes[2] = {{45, 50}, {-37, -42}};
+constexpr const CheckpointBox& finishBox = checkpointBoxes[0];
+constexpr const CheckpointBox& firstCheckpointBox = checkpointBoxes[1];
 
 constexpr float markerLineWidth = 3; // pixels
 constexpr float markerAlpha = 0.5f;
+constexpr float millisecondsPerSecond = 1000.0f;
 
-bool inside(const Footprint& f, Vec3 p)
+// The arrows slide by up to arrowSlideUnits (world units), |sin| at arrowSlideRate radians per
+// second of race time; the marker green pulses from markerGreenLow up by markerGreenSwing at
+// markerPulseRate radians per second.
+constexpr float arrowSlideUnits = 0.5f;
+constexpr float arrowSlideRate = 2.0f;
+constexpr float markerGreenLow = 0.5f;
+constexpr float markerGreenSwing = 0.5f;
+constexpr float markerPulseRate = 0.5f;
+
+// The finish marker stands at finishMarkerX, finishMarkerZ (world units) and bobs from
+// finishMarkerLowest up by finishMarkerBob units at finishMarkerBobRate radians per frame; it
+// turns one degree per frame.
+constexpr float finishMarkerX = 49;
+constexpr float finishMarkerZ = -47;
+constexpr float finishMarkerLowest = 1;
+constexpr float finishMarkerBob = 0.125f;
+constexpr float finishMarkerBobRate = 0.125f;
+
+bool inside(const CheckpointBox& box, Vec3 p)
 {
-    return p.x >= f.minX && p.x <= f.maxX && p.z >= f.minZ && p.z <= f.maxZ;
+    const float minX = std::min(box.sideA, box.sideB);
+    const float maxX = std::max(box.sideA, box.sideB);
+    return p.x >= minX && p.x <= maxX && p.z >= boxFarZ && p.z <= boxNearZ;
 }
 
-// The box loop runs between the side x = a and the side x = b, the near face z = n and the far
-// face z = f. As one loop it also draws three diagonals.
+// As one loop the box also draws three diagonals.
 struct BoxCorner {
     char side; // 'a' or 'b'
     float y;
@@ -49,8 +74,10 @@ constexpr BoxCorner boxCorners[] = {
 };
 static_assert(std::size(boxCorners) == std::tuple_size<BoxLoop>::value, "one corner per vertex");
 
-BoxLoop boxLoop(float a, float b)
+BoxLoop boxLoop(const CheckpointBox& box)
 {
+    const float a = box.sideA;
+    const float b = box.sideB;
     BoxLoop loop;
     for (std::size_t i = 0; i < loop.size(); ++i) {
         const BoxCorner& c = boxCorners[i];
@@ -59,10 +86,10 @@ BoxLoop boxLoop(float a, float b)
     return loop;
 }
 
-// Both arrows slide back and forth by up to half a unit with the race time.
+// Both arrows slide back and forth with the race time.
 float arrowSlide(float t)
 {
-    return 0.5f * std::fabs(std::sin(2.0f * t));
+    return arrowSlideUnits * std::fabs(std::sin(arrowSlideRate * t));
 }
 
 template <std::size_t count> void drawLoop(const std::array<Vec3, count>& loop)
@@ -111,7 +138,7 @@ int raceMilliseconds(const RaceState& state, int nowMs)
 
 float raceSeconds(const RaceState& state, int nowMs)
 {
-    return float(raceMilliseconds(state, nowMs)) / 1000.0f;
+    return float(raceMilliseconds(state, nowMs)) / millisecondsPerSecond;
 }
 
 void toggleStopwatch(RaceState& state, int nowMs)
@@ -143,11 +170,11 @@ RaceMarkers passCheckpoints(RaceState& state, Vec3 player, int nowMs)
     if (!state.checkpointActive[0])
         return state.finishCountdown != 0 ? RaceMarkers::finishMarker : RaceMarkers::none;
     // The finish counts whether or not the first checkpoint was passed.
-    if (inside(finishFootprint, player)) {
+    if (inside(finishBox, player)) {
         state.checkpointActive[0] = false;
         toggleStopwatch(state, nowMs);
         state.finishCountdown = finishDisplayFrames;
-    } else if (inside(firstCheckpointFootprint, player)) {
+    } else if (inside(firstCheckpointBox, player)) {
         state.checkpointActive[1] = false;
     }
     // The frame that clears a flag still draws the course; the spinning marker starts next frame.
@@ -168,12 +195,12 @@ void raceStep(Vec3 player, int nowMs)
 
 BoxLoop firstCheckpointLoop()
 {
-    return boxLoop(-37, -42);
+    return boxLoop(firstCheckpointBox);
 }
 
 BoxLoop finishBoxLoop()
 {
-    return boxLoop(45, 50);
+    return boxLoop(finishBox);
 }
 
 ArrowLoop startArrow(float t)
@@ -221,12 +248,13 @@ FinishMarkerLoop finishMarkerLoop()
 
 float markerGreen(float t)
 {
-    return 0.5f + 0.5f * std::fabs(std::sin(t * 0.5f));
+    return markerGreenLow + markerGreenSwing * std::fabs(std::sin(t * markerPulseRate));
 }
 
-// Turns one degree per frame and bobs between heights 1 and 1.125.
 MarkerPlacement finishMarkerPlacement(int countdown)
 {
     const float c = float(countdown);
-    return {{49, 1 + 0.125f * std::fabs(std::sin(0.125f * c)), -47}, c};
+    const float height =
+        finishMarkerLowest + finishMarkerBob * std::fabs(std::sin(finishMarkerBobRate * c));
+    return {{finishMarkerX, height, finishMarkerZ}, c};
 }

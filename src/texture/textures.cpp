@@ -29,7 +29,29 @@ constexpr double creamSmallDepth = 11.5;
 constexpr int brownGrainOctaves = 8;
 constexpr int greenOctaves = 8;
 constexpr int creamOctaves = 2;
-constexpr int creamSingleTexelPosition = 2; // row and column of the 1x1 level's sample
+constexpr int creamSingleTexelPosition = 2;   // row and column of the 1x1 level's sample
+constexpr double octaveFrequencyGrowth = 2;   // each octave samples at twice the frequency
+constexpr double octaveAmplitudeGrowth = 1.5; // and weighs 1.5 times as much
+constexpr double octaveSumScale = 0.125; // brown grain and green: the sum's share of the colour
+constexpr double grainBend = 0.0625;     // brown grain: how far the row bends the bands
+constexpr double creamHalf = 0.5;        // cream: the sine's scale
+constexpr int opaqueAlpha = 255;
+constexpr int byteMax = 255;
+
+// Adds `octaves` octaves of noise to sum: octave i is sample(frequency) with frequency 2^i,
+// weighed by 1.5^i. Each step rounds to the accumulator's type: a float sum is rounded after
+// every octave, a double one is not.
+template <typename Sum, typename Sample> Sum addOctaves(Sum sum, int octaves, Sample sample)
+{
+    double frequency = 1;
+    double amplitude = 1;
+    for (int i = 0; i < octaves; ++i) {
+        sum = Sum(double(sum) + sample(frequency) * amplitude);
+        frequency *= octaveFrequencyGrowth;
+        amplitude *= octaveAmplitudeGrowth;
+    }
+    return sum;
+}
 
 double blend(const ChannelBlend& channel, double t)
 {
@@ -41,7 +63,7 @@ void storeTexel(unsigned char* texel, int red, int green, int blue)
     texel[0] = static_cast<unsigned char>(red);
     texel[1] = static_cast<unsigned char>(green);
     texel[2] = static_cast<unsigned char>(blue);
-    texel[3] = 255;
+    texel[3] = opaqueAlpha;
 }
 
 // Saturation first keeps the conversion defined; within 0..255 it truncates toward zero.
@@ -49,31 +71,24 @@ int saturatedByte(double value)
 {
     if (value < 0)
         return 0;
-    if (value > 255)
-        return 255;
+    if (value > byteMax)
+        return byteMax;
     return int(value);
 }
 
 // The cream field's octave sum at texel (r, c) and depth z, rounded to float after each octave.
 float creamSum(int row, int column, double depth)
 {
-    float sum = 0;
-    double frequency = 1;
-    double amplitude = 1;
-    for (int i = 0; i < creamOctaves; ++i) {
-        const double noise = improvedNoise(double(row) * frequency * lengthScale,
-                                           double(column) * frequency * lengthScale, depth);
-        sum = float(double(sum) + noise * amplitude);
-        frequency *= 2;
-        amplitude *= 1.5;
-    }
-    return sum;
+    return addOctaves(0.0f, creamOctaves, [&](double frequency) {
+        return improvedNoise(double(row) * frequency * lengthScale,
+                             double(column) * frequency * lengthScale, depth);
+    });
 }
 
 // The cream blend's t for most texels: never above 0.5.
 float halfSine(float sum)
 {
-    return float(std::fabs(std::sin(double(sum)) * 0.5));
+    return float(std::fabs(std::sin(double(sum)) * creamHalf));
 }
 
 void storeCreamTexel(unsigned char* texel, float t)
@@ -89,16 +104,11 @@ double generateGreenTopLevel()
     double sum = 0;
     for (int row = 0; row < size; ++row) {
         for (int column = 0; column < size; ++column) {
-            double frequency = 1;
-            double amplitude = 1;
-            for (int i = 0; i < greenOctaves; ++i) {
-                sum = sum + improvedNoise(double(row) * frequency * lengthScale,
-                                          double(column) * frequency * lengthScale, greenDepth) *
-                                amplitude;
-                frequency *= 2;
-                amplitude *= 1.5;
-            }
-            sum = std::fabs(sum) * 0.125;
+            sum = addOctaves(sum, greenOctaves, [&](double frequency) {
+                return improvedNoise(double(row) * frequency * lengthScale,
+                                     double(column) * frequency * lengthScale, greenDepth);
+            });
+            sum = std::fabs(sum) * octaveSumScale;
             storeTexel(greenTexture.texel(0, row, column), greenColourChannel(sum, 0),
                        greenColourChannel(sum, 1), greenColourChannel(sum, 2));
         }
@@ -144,18 +154,13 @@ int brownGrainColourChannel(float d, int channel)
 int brownGrainChannel(float a, float b, int channel)
 {
     const float s = float(std::sin(double(a)));
-    float sum = 0;
-    double frequency = 1;
-    double amplitude = 1;
-    for (int i = 0; i < brownGrainOctaves; ++i) {
-        // Both coordinates follow the column; the row only bends the bands through sin(a) / 16.
+    // Both coordinates follow the column; the row only bends the bands through sin(a) / 16.
+    const float sum = addOctaves(0.0f, brownGrainOctaves, [&](double frequency) {
         const double x = double(b) * frequency * lengthScale;
-        const double y = frequency * (double(b) + double(s) * 0.0625) * lengthScale;
-        sum = float(double(sum) + improvedNoise(x, y, brownGrainDepth) * amplitude);
-        frequency *= 2;
-        amplitude *= 1.5;
-    }
-    return brownGrainColourChannel(std::fabs(sum) * 0.125f, channel);
+        const double y = frequency * (double(b) + double(s) * grainBend) * lengthScale;
+        return improvedNoise(x, y, brownGrainDepth);
+    });
+    return brownGrainColourChannel(std::fabs(sum) * float(octaveSumScale), channel);
 }
 
 int greenColourChannel(double v, int channel)
@@ -214,5 +219,5 @@ void generateCreamTexture()
     // Here the halving comes before the sine, so t may reach 1.
     const float sum = creamSum(creamSingleTexelPosition, creamSingleTexelPosition, creamSmallDepth);
     storeCreamTexel(creamTexture.texel(TextureMipChain::levelCount - 1, 0, 0),
-                    float(std::fabs(std::sin(double(sum) * 0.5))));
+                    float(std::fabs(std::sin(double(sum) * creamHalf))));
 }

@@ -2,8 +2,8 @@
 #include "app/keyboard.h"
 #include "app/menus.h"
 #include "app/startup.h"
-#include "frame/viewerState.h"
 #include "frame/frame.h"
+#include "frame/viewerState.h"
 #include "mesh/scene.h"
 #include "race/race.h"
 

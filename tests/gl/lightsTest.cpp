@@ -1,6 +1,6 @@
 // The light placement and the loaded view against a real Mesa context.
-#include "frame/viewerState.h"
 #include "frame/navigation.h"
+#include "frame/viewerState.h"
 #include "mesh/scene.h"
 #include "support/glContext.h"
 

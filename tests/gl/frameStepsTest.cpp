@@ -2,9 +2,10 @@
 // camera and the race's position checks move together, and the race time sits at the middle of
 // the bottom edge.
 #include "app/startup.h"
-#include "app/viewerState.h"
+#include "frame/clock.h"
 #include "frame/frame.h"
 #include "frame/navigation.h"
+#include "frame/viewerState.h"
 #include "mesh/scene.h"
 #include "race/race.h"
 #include "support/glContext.h"
@@ -41,7 +42,7 @@ void expectAt(Vec3 actual, Vec3 expected, const char* what)
 
 TEST_F(FrameSteps, OneFrameMovesTheCarTheChaseCameraAndTheRaceChecksTogether)
 {
-    startRace(); // First Person, player navigation, facing -z
+    startRace(viewer, elapsedMilliseconds()); // First Person, player navigation, facing -z
     // The first checkpoint's near face is z = -45; one step of 0.2 forward crosses it.
     viewer.playerPosition = {-40, 2, -44.9f};
     viewer.upDownKey = +1;
@@ -104,7 +105,7 @@ std::vector<Glyph> glyphsOfOneFrame()
 TEST_F(FrameSteps, RaceTimeStartsAtTheMiddleOfTheBottomEdge)
 {
     const std::vector<Glyph> before = glyphsOfOneFrame();
-    startRace();
+    startRace(viewer, elapsedMilliseconds());
     const std::vector<Glyph> during = glyphsOfOneFrame();
     ASSERT_GT(during.size(), before.size()) << "no race time drawn";
 

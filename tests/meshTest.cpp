@@ -283,9 +283,9 @@ TEST(ObjNumbers, SlotsAreSharedAndKeptWhenANumberIsMissing)
     }
 }
 
-// Short decimals are divided out in float arithmetic; that must round exactly as sscanf does,
-// also around where the mantissa stops being exact (2^24) and the power of ten (10^10).
-TEST(ObjNumbers, ShortDecimalsRoundAsSscanfDoes)
+// Plain decimals are divided out in double arithmetic; that must round exactly as sscanf does,
+// also where the quotient falls halfway between two floats and around the exactness limits.
+TEST(ObjNumbers, PlainDecimalsRoundAsSscanfDoes)
 {
     std::vector<std::string> texts;
     const auto addDecimal = [&texts](unsigned long long digits, int fractionLength) {
@@ -301,10 +301,17 @@ TEST(ObjNumbers, ShortDecimalsRoundAsSscanfDoes)
     for (unsigned long long digits = 16777200; digits < 16777240; ++digits)
         for (int fractionLength = 0; fractionLength <= 12; ++fractionLength)
             addDecimal(digits, fractionLength);
+    for (unsigned long long digits = (1ULL << 53) - 3; digits < (1ULL << 53) + 3; ++digits)
+        for (int fractionLength : {0, 5, 16, 22, 23})
+            addDecimal(digits, fractionLength);
+    // Double quotients exactly halfway between two floats, though the decimals are not.
+    for (const char* text : {"25.19597339630127", "21.01014232635498", "24.76207447052002"})
+        texts.push_back(text);
     unsigned long long state = 12345;
     for (int i = 0; i < 20000; ++i) {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        addDecimal((state >> 20) % 100000000, int((state >> 8) % 12));
+        const unsigned long long digits = state >> (11 + (state >> 4) % 50); // 1 to 17 digits
+        addDecimal(digits, int((state >> 8) % 24));
     }
     for (const std::string& text : texts) {
         float fast = 7;

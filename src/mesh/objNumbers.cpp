@@ -1,10 +1,12 @@
-// Plain decimals are converted with from_chars, which rounds correctly as sscanf does; every form
-// the fast path does not fully recognise goes back to sscanf, so the two never disagree.
+// Plain decimals are converted by one exact division or with from_chars, both rounding correctly
+// as sscanf does; every form the fast path does not fully recognise goes back to sscanf, so the
+// two never disagree.
 #include "mesh/objNumbers.h"
 
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -49,16 +51,19 @@ const char* readDigits(const char* at, const char* end, std::uint64_t& number)
     return at;
 }
 
-// The value of digits / 10^fractionCount when plain float arithmetic gives it correctly rounded:
-// both operands exact as floats (digits at most 2^24, 10^fractionCount at most 10^10, after
-// dropping trailing zeros of the fraction where needed), so the one division rounds the exact
-// quotient, as from_chars and sscanf round the decimal. False when that does not hold.
+// The decimal digits / 10^fractionCount rounded to float, when a double division gets it exactly:
+// both operands are exact in double (digits at most 2^53, the power at most 10^22, after dropping
+// trailing zeros of the fraction where needed), so the quotient is the decimal rounded to double.
+// Rounding that to float rounds the decimal itself unless the quotient landed exactly halfway
+// between two floats, where the decimal may lie on either side; that case, like any other that
+// does not fit, returns false.
 bool exactQuotient(std::uint64_t digits, int digitCount, int fractionCount, float& value)
 {
     constexpr int maxExactDigits = 19; // digits has not wrapped
-    constexpr std::uint64_t maxExactMantissa = std::uint64_t(1) << 24;
-    static constexpr float powersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                            1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    constexpr std::uint64_t maxExactMantissa = std::uint64_t(1) << 53;
+    static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     constexpr int maxExactFraction = int(std::size(powersOfTen)) - 1;
     if (digitCount > maxExactDigits)
         return false;
@@ -69,15 +74,24 @@ bool exactQuotient(std::uint64_t digits, int digitCount, int fractionCount, floa
     }
     if (digits > maxExactMantissa || fractionCount > maxExactFraction)
         return false;
-    value = float(digits) / powersOfTen[fractionCount];
+    const double quotient = double(digits) / powersOfTen[fractionCount];
+    // The 29 low significand bits of a double are the ones a float drops: exactly the top one of
+    // them set means halfway. The quotient is 0 or at least 1e-22, inside float's normal range.
+    constexpr std::uint64_t droppedBits = (std::uint64_t(1) << 29) - 1;
+    constexpr std::uint64_t halfway = std::uint64_t(1) << 28;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &quotient, sizeof bits);
+    if ((bits & droppedBits) == halfway)
+        return false;
+    value = float(quotient);
     return true;
 }
 
 // A plain decimal: [+-] digits [. digits] [e [+-] digits], at least one mantissa digit, ended by
 // a blank or the end of the text. Anything that could read on differently (hex, inf, nan, a
 // second point, a letter) is not plain, and neither is a value out of float range, where
-// from_chars refuses and sscanf gives infinity or zero. Short decimals without an exponent, what
-// files mostly hold, are divided out exactly; the rest goes through from_chars.
+// from_chars refuses and sscanf gives infinity or zero. Decimals without an exponent, what files
+// mostly hold, are divided out exactly where they can be; the rest goes through from_chars.
 bool readPlainFloat(const char*& at, const char* end, float& value)
 {
     const char* p = at;

@@ -87,7 +87,10 @@ bool addFanTriangle(Model& model, const Corner& a, const Corner& b, const Corner
 struct IsFaceDelimiter {
     bool operator()(char c) const
     {
-        return c == ' ' || c == '\t' || c == '.' || c == '\r' || c == '\n';
+        // Corner text is mostly digits and '/', all above ' ', so one test settles those.
+        if (c > ' ')
+            return c == '.';
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n';
     }
 };
 

@@ -11,13 +11,17 @@
 inline const char* readPlainInteger(const char* at, const char* end, int& value)
 {
     constexpr long maxPlainDigits = 9;
-    const char* const digits = at;
-    int number = 0;
-    if (at < end && *at >= '1' && *at <= '9')
-        while (at < end && *at >= '0' && *at <= '9' && at - digits < maxPlainDigits)
-            number = number * 10 + (*at++ - '0');
-    if (at != digits)
-        value = number;
+    if (at == end || *at < '1' || *at > '9')
+        return at;
+    const char* const last = end - at > maxPlainDigits ? at + maxPlainDigits : end;
+    int number = *at++ - '0';
+    for (; at < last; ++at) {
+        const unsigned digit = unsigned(static_cast<unsigned char>(*at)) - unsigned('0');
+        if (digit > 9)
+            break;
+        number = number * 10 + int(digit);
+    }
+    value = number;
     return at;
 }
 

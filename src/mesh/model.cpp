@@ -2,6 +2,22 @@
 // per-vertex triangle lists.
 #include "mesh/model.h"
 
+namespace {
+
+// A vertex list starts with room for six triangles, what an inner vertex of a regular mesh
+// needs: one allocation where growing from one entry takes four, and no more memory than one
+// entry, as the allocator's smallest block holds six ints anyway.
+constexpr std::size_t firstListCapacity = 6;
+
+void addToList(std::vector<int>& list, int f)
+{
+    if (list.capacity() == 0)
+        list.reserve(firstListCapacity);
+    list.push_back(f);
+}
+
+} // namespace
+
 Model::Model(const char* path)
 {
     loadObj(path);
@@ -18,7 +34,7 @@ void Model::addTriangle(int a, int b, int c)
     faces.push_back(IndexTriple{{a, b, c}});
     faceNormals.push_back(triangleNormal(vertices[a], vertices[b], vertices[c]));
     const int f = int(faceNormals.size()) - 1;
-    vertexFaces[a].push_back(f);
-    vertexFaces[b].push_back(f);
-    vertexFaces[c].push_back(f);
+    addToList(vertexFaces[a], f);
+    addToList(vertexFaces[b], f);
+    addToList(vertexFaces[c], f);
 }

@@ -23,13 +23,6 @@ protected:
     }
 };
 
-GLint integer(GLenum name)
-{
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return value;
-}
-
 TEST_F(Frame, LeavesBothStacksAtTheirDepthAndThePerspectiveBack)
 {
     GLfloat expected[16];
@@ -44,9 +37,9 @@ TEST_F(Frame, LeavesBothStacksAtTheirDepthAndThePerspectiveBack)
     for (int frame = 0; frame < 5; ++frame)
         displayFrame();
 
-    EXPECT_EQ(integer(GL_MODELVIEW_STACK_DEPTH), 1);
-    EXPECT_EQ(integer(GL_PROJECTION_STACK_DEPTH), 1);
-    EXPECT_EQ(integer(GL_MATRIX_MODE), GL_MODELVIEW);
+    EXPECT_EQ(glInteger(GL_MODELVIEW_STACK_DEPTH), 1);
+    EXPECT_EQ(glInteger(GL_PROJECTION_STACK_DEPTH), 1);
+    EXPECT_EQ(glInteger(GL_MATRIX_MODE), GL_MODELVIEW);
     GLfloat projection[16];
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
     for (int i = 0; i < 16; ++i)

@@ -53,13 +53,6 @@ protected:
     }
 };
 
-GLint integer(GLenum name)
-{
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return value;
-}
-
 TEST_F(RaceMarkersTest, FinishBoxIsDrawnWhereTheViewLooksInHalfGreen)
 {
     // Looking at the finish box from 30 units in front of it, far from the first checkpoint.
@@ -67,7 +60,7 @@ TEST_F(RaceMarkersTest, FinishBoxIsDrawnWhereTheViewLooksInHalfGreen)
     startRace(viewer, elapsedMilliseconds());
     viewer.playerPosition = {47.5f, 2, 0};
     raceStep(viewer.playerPosition, elapsedMilliseconds());
-    EXPECT_EQ(integer(GL_LINE_WIDTH), 3);
+    EXPECT_EQ(glInteger(GL_LINE_WIDTH), 3);
     EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL));
     // Right after the start t is close to 0, so the green is close to half.
     EXPECT_GT(greenPixels(125, 135), 1000);
@@ -84,13 +77,13 @@ TEST_F(RaceMarkersTest, SpinningMarkerLeavesTheStackAsFound)
     gluLookAt(49, 2, -40, 49, 1, -47, 0, 1, 0);
     race.finishCountdown = 500;
     glColor3f(0, 1, 0);
-    const GLint depth = integer(GL_MODELVIEW_STACK_DEPTH);
+    const GLint depth = glInteger(GL_MODELVIEW_STACK_DEPTH);
     GLfloat before[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, before);
 
     raceStep(viewer.playerPosition, elapsedMilliseconds());
 
-    EXPECT_EQ(integer(GL_MODELVIEW_STACK_DEPTH), depth);
+    EXPECT_EQ(glInteger(GL_MODELVIEW_STACK_DEPTH), depth);
     GLfloat after[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, after);
     for (int i = 0; i < 16; ++i)

@@ -28,13 +28,6 @@ Colour floats(GLenum name)
     return value;
 }
 
-GLint integer(GLenum name)
-{
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return value;
-}
-
 TEST_F(StartUp, SwitchesOnWhatTheSceneNeedsAndLeavesColourTrackingToTheFrame)
 {
     struct Case {
@@ -58,12 +51,12 @@ TEST_F(StartUp, SwitchesOnWhatTheSceneNeedsAndLeavesColourTrackingToTheFrame)
     for (const Case& c : cases)
         EXPECT_EQ(glIsEnabled(c.capability) == GL_TRUE, c.enabled) << c.name;
 
-    EXPECT_EQ(integer(GL_COLOR_MATERIAL_FACE), GL_FRONT);
-    EXPECT_EQ(integer(GL_COLOR_MATERIAL_PARAMETER), GL_SPECULAR);
-    EXPECT_EQ(integer(GL_SHADE_MODEL), GL_SMOOTH);
-    EXPECT_EQ(integer(GL_BLEND_SRC), GL_ONE); // the default blend function
-    EXPECT_EQ(integer(GL_BLEND_DST), GL_ZERO);
-    EXPECT_EQ(integer(GL_UNPACK_ALIGNMENT), 1);
+    EXPECT_EQ(glInteger(GL_COLOR_MATERIAL_FACE), GL_FRONT);
+    EXPECT_EQ(glInteger(GL_COLOR_MATERIAL_PARAMETER), GL_SPECULAR);
+    EXPECT_EQ(glInteger(GL_SHADE_MODEL), GL_SMOOTH);
+    EXPECT_EQ(glInteger(GL_BLEND_SRC), GL_ONE); // the default blend function
+    EXPECT_EQ(glInteger(GL_BLEND_DST), GL_ZERO);
+    EXPECT_EQ(glInteger(GL_UNPACK_ALIGNMENT), 1);
     EXPECT_EQ(floats(GL_COLOR_CLEAR_VALUE), (Colour{0, 0, 0, 1}));
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
@@ -112,7 +105,7 @@ TEST_F(StartUp, LoadsThePerspectiveAndTheOverviewCamera)
     glGetFloatv(GL_MODELVIEW_MATRIX, expected.data());
     glPopMatrix();
     EXPECT_EQ(loaded, expected);
-    EXPECT_EQ(integer(GL_MATRIX_MODE), GL_MODELVIEW);
+    EXPECT_EQ(glInteger(GL_MATRIX_MODE), GL_MODELVIEW);
 }
 
 } // namespace

@@ -18,3 +18,10 @@ void ensureGlContext()
     glutCreateWindow("Skyvarn GL test");
     created = true;
 }
+
+GLint glInteger(GLenum name)
+{
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    return value;
+}

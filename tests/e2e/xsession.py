@@ -305,16 +305,23 @@ class Program:
 
     def wait_frames(self, count=2, timeout=WAIT_TIMEOUT):
         """Waits until the program has drawn count more frames; a state change made before the
-        call shows in the picture afterwards. Returns the frame count."""
+        call shows in the picture afterwards. Fails only when no frame at all comes for timeout
+        seconds, however slow the machine. Returns the frame count."""
         target = self.frames() + count
-
-        def done():
+        last = [self.frames(), time.monotonic()]
+        while True:
+            now = self.frames()
+            if now >= target:
+                return now
             if not self.alive():
                 raise RuntimeError("skyvarn exited while a test waited for frames: %s" %
                                    self.stderr()[-3000:])
-            return self.frames() >= target
-        wait_until(done, timeout, interval=0.005, what="%d frames" % count)
-        return self.frames()
+            if now != last[0]:
+                last = [now, time.monotonic()]
+            elif time.monotonic() - last[1] > timeout:
+                raise TimeoutError("no frame drawn for %d s (waiting for %d frames)" % (timeout,
+                                                                                     count))
+            time.sleep(0.005)
 
     # Input.
     def pointer_into_window(self):
@@ -378,7 +385,7 @@ class Program:
         self.x.click(3)
         try:
             menus = wait_until(lambda: self._visible_menus() if len(self._visible_menus()) == 1
-                               else None, 10, what="the main menu")
+                               else None, what="the main menu")
         except TimeoutError:
             return False
         main = menus[0]
@@ -387,7 +394,7 @@ class Program:
         if len(labels) == 2:
             try:
                 both = wait_until(lambda: self._visible_menus()
-                                  if len(self._visible_menus()) == 2 else None, 10,
+                                  if len(self._visible_menus()) == 2 else None,
                                   what="the sub-menu")
             except TimeoutError:
                 return False
@@ -398,7 +405,7 @@ class Program:
             self.x.move(sx, sy)
         self.x.click(1)
         try:
-            wait_until(lambda: not self._visible_menus() or not self.alive(), 10,
+            wait_until(lambda: not self._visible_menus() or not self.alive(),
                        what="the menu to close")
         except TimeoutError:
             return False
@@ -410,7 +417,7 @@ class Program:
         gx, gy, gw, gh = self.geometry()
         self.x.move(gx + gw - 20, gy + gh - 20)
         self.x.click(1)
-        wait_until(lambda: not self._visible_menus() or not self.alive(), 10,
+        wait_until(lambda: not self._visible_menus() or not self.alive(),
                    what="stray menus to close")
 
     # Output.

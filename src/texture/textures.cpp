@@ -22,6 +22,7 @@ constexpr ChannelBlend greenBlend[3] = {{127, 33}, {255, 154}, {0, 89}};
 constexpr ChannelBlend creamBlend[3] = {{255, 72}, {241, 60}, {216, 50}};
 
 constexpr double lengthScale = 0.03125; // noise units per texel index (or per unit fraction)
+// The depths are the noise field's z coordinate, in noise units.
 constexpr double brownGrainDepth = 11.5;
 constexpr double greenDepth = 11.5;
 constexpr double creamTopDepth = 1.1;
@@ -33,9 +34,10 @@ constexpr int creamSingleTexelPosition = 2;   // row and column of the 1x1 level
 constexpr double octaveFrequencyGrowth = 2;   // each octave samples at twice the frequency
 constexpr double octaveAmplitudeGrowth = 1.5; // and weighs 1.5 times as much
 constexpr double octaveSumScale = 0.125; // brown grain and green: the sum's share of the colour
-constexpr double grainBend = 0.0625;     // brown grain: how far the row bends the bands
-constexpr double creamHalf = 0.5;        // cream: the sine's scale
-constexpr int opaqueAlpha = 255;
+// Brown grain: how far, in column fractions, the bands bend per unit of sin(a).
+constexpr double grainBend = 0.0625;
+constexpr double creamHalf = 0.5; // cream: the sine's scale
+constexpr int opaqueAlpha = 255;  // byte value
 constexpr int byteMax = 255;
 
 // Adds `octaves` octaves of noise to sum: octave i is sample(frequency) with frequency 2^i,

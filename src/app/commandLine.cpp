@@ -81,7 +81,8 @@ std::string usageText()
            "  --help       show this help and exit\n"
            "  --version    show the version and exit\n"
            "\n"
-           "GLUT options such as -display NAME and -geometry WxH+X+Y go to GLUT.\n"
+           "GLUT's own options, such as -display NAME, go to GLUT; the window's place and\n"
+           "size are the program's own, so -geometry changes nothing.\n"
            "Without --scene the scene files are read from the working directory, or from the\n"
            "installed scene when the working directory holds none of them.\n";
 }

@@ -1,9 +1,6 @@
 """What `cmake --install` and cpack put in place, checked with the tools a desktop and Debian use,
-and the run command's configure on a machine without the test packages.
-
-The build folder comes from SKYVARN_BUILD_DIR, the source tree from SKYVARN_SOURCE_DIR (ctest
-sets both).
-"""
+and the run command's configure on a machine without the test packages. The build folder is the
+one the program under test was built in."""
 
 import os
 import re
@@ -12,10 +9,9 @@ import subprocess
 
 import pytest
 
-BUILD = os.environ.get("SKYVARN_BUILD_DIR", "")
-SOURCE = os.environ.get("SKYVARN_SOURCE_DIR", "")
-SCENE_FILES = ["hcar.obj", "buildings.obj", "ground.obj", "roads.obj", "sky.obj", "concar.obj",
-               "saucer.obj"]
+from buildTree import build_folder, install, source_folder
+from xsession import SCENE_FILES
+
 INSTALLED = sorted(
     ["bin/skyvarn", "share/applications/skyvarn.desktop",
      "share/icons/hicolor/128x128/apps/skyvarn.png", "share/man/man6/skyvarn.6",
@@ -29,11 +25,14 @@ def run(*args, **kwargs):
 
 
 @pytest.fixture(scope="module")
-def prefix(tmp_path_factory):
-    assert os.path.isfile(os.path.join(BUILD, "CMakeCache.txt")), "SKYVARN_BUILD_DIR: " + BUILD
+def build(skyvarn):
+    return build_folder(skyvarn.binary)
+
+
+@pytest.fixture(scope="module")
+def prefix(build, tmp_path_factory):
     path = tmp_path_factory.mktemp("prefix")
-    result = run("cmake", "--install", BUILD, "--prefix", str(path))
-    assert result.returncode == 0, result.stderr
+    install(build, path)
     return path
 
 
@@ -44,12 +43,12 @@ def files_under(root):
     return sorted(found)
 
 
-def test_install_puts_exactly_the_program_scene_and_desktop_files_in_place(prefix):
+def test_install_puts_exactly_the_program_scene_and_desktop_files_in_place(build, prefix):
     assert files_under(prefix) == INSTALLED
     assert os.access(prefix / "bin/skyvarn", os.X_OK)
     for name in SCENE_FILES:
         with open(prefix / "share/skyvarn" / name, "rb") as installed, \
-                open(os.path.join(SOURCE, "assets", name), "rb") as shipped:
+                open(os.path.join(source_folder(build), "assets", name), "rb") as shipped:
             assert installed.read() == shipped.read(), name
 
 
@@ -83,8 +82,8 @@ def test_man_page_renders_without_warnings(prefix):
     assert "--scene" in text and "--help" in text and "--version" in text
 
 
-def test_debian_package_holds_the_files_and_depends_on_the_linked_libraries(tmp_path):
-    result = run("cpack", "--config", os.path.join(BUILD, "CPackConfig.cmake"), "-G", "DEB",
+def test_debian_package_holds_the_files_and_depends_on_the_linked_libraries(build, tmp_path):
+    result = run("cpack", "--config", os.path.join(build, "CPackConfig.cmake"), "-G", "DEB",
                  "-B", str(tmp_path))
     assert result.returncode == 0, result.stdout + result.stderr
     packages = list(tmp_path.glob("skyvarn_*.deb"))
@@ -100,18 +99,19 @@ def test_debian_package_holds_the_files_and_depends_on_the_linked_libraries(tmp_
     assert fields["Package"] == "skyvarn"
     depends = [alternative.split()[0] for entry in fields["Depends"].split(",")
                for alternative in entry.split("|")]
-    for names in [("libc6",), ("libstdc++6",), ("libglut",), ("libglu1",), ("libopengl0", "libgl1")]:
+    needed = [("libc6",), ("libstdc++6",), ("libglut",), ("libglu1",), ("libopengl0", "libgl1")]
+    for names in needed:
         assert any(d.startswith(names) for d in depends), (names, fields["Depends"])
     shown = run("dpkg-deb", "-I", str(packages[0]))
     assert "Depends: " + fields["Depends"] in shown.stdout
 
 
-def test_run_command_configures_without_googletest_and_benchmark(tmp_path):
+def test_run_command_configures_without_googletest_and_benchmark(build, tmp_path):
     # Exactly the options scripts/run uses, read from the file it reads them from.
     script = ('source "$1/scripts/runOptions.sh" && cmake -S "$1" -B "$2" '
               '"${runConfigureOptions[@]}" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON '
               '-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON')
-    result = run("bash", "-c", script, "configure", SOURCE, str(tmp_path))
+    result = run("bash", "-c", script, "configure", source_folder(build), str(tmp_path))
     assert result.returncode == 0, result.stdout + result.stderr
     cache = (tmp_path / "CMakeCache.txt").read_text()
     assert "SKYVARN_WERROR:BOOL=OFF" in cache and "SKYVARN_TESTS:BOOL=OFF" in cache

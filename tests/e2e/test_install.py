@@ -1,0 +1,34 @@
+"""The installed program: `cmake --install` into a temporary prefix, started from an empty folder,
+where it must find its installed scene, also after the prefix has been moved."""
+
+import os
+
+import pytest
+
+import xsession
+from buildTree import build_folder, install
+
+
+def looks_like_the_city(picture):
+    """Not one colour and mostly not black: the scene was read and drawn, not an empty window."""
+    pixels = [picture.data[i:i + 3] for i in range(0, len(picture.data), 3)]
+    dark = sum(1 for p in pixels if max(p) < 24)
+    return len(set(pixels)) > 100 and dark < len(pixels) // 4
+
+
+@pytest.mark.parametrize("moved", [False, True], ids=["in-place", "moved-prefix"])
+def test_installed_program_reads_its_scene_from_an_empty_folder(skyvarn, tmp_path, moved):
+    prefix = tmp_path / "prefix"
+    install(build_folder(skyvarn.binary), prefix)
+    if moved:
+        prefix = prefix.rename(tmp_path / "elsewhere")
+    empty = tmp_path / "empty"
+    empty.mkdir()
+    with xsession.Program(str(prefix / "bin/skyvarn"), cwd=str(empty)) as program:
+        program.wait_frames(2)
+        assert looks_like_the_city(program.screenshot())
+        assert program.escape() == 0
+        assert program.stdout() == ""
+        assert not [line for line in program.stderr().splitlines() if line.startswith("skyvarn")]
+        assert not program.sanitizer_reports(), program.stderr()
+    assert os.listdir(empty) == []

@@ -2,7 +2,8 @@
 resizes, then ESC; the program must exit 0 with no sanitizer report.
 
 The test command runs the fixed SEEDS. By hand, SKYVARN_MONKEY_SEED=<n> runs seed n instead and
-SKYVARN_MONKEY_SEED=random a new random one; the seed is printed and names the test case.
+SKYVARN_MONKEY_SEED=random a new random one; the seed is printed (pytest -s shows it) and names
+the test case (pytest -v).
 """
 
 import os

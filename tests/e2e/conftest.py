@@ -11,12 +11,13 @@ Fixtures:
     skyvarn      session-wide facts: .binary, .assets, .text_mask, .sanitized (the binary is
                  built with AddressSanitizer)
     start        start(args=(), cwd=None, env=None, assets=True, prepare=None,
-                       screen="1280x1024x24", window=True) -> xsession.Program
+                       screen="1280x1024x24", window=True, binary=None) -> xsession.Program
                  Starts the real binary with command-line args in its own Xvfb. Without cwd it
                  runs in a fresh folder holding a copy of the scene files (none with
                  assets=False); prepare(folder) may change them first. env is added to the
                  environment (an LD_PRELOAD there is kept beside the frame counter). With
                  window=True it returns once the window is viewable and one frame is drawn.
+                 binary runs another build of the program (an installed copy, say).
                  Every program started is killed with its X server when the test ends.
     program      start() with the defaults: the shipped scene, no arguments.
     text_mask    text_mask(text) -> how the overlay font draws text, as rows of "#" and "."
@@ -85,8 +86,8 @@ def start(skyvarn):
     started = []
 
     def start_program(args=(), cwd=None, env=None, assets=True, prepare=None,
-                      screen="1280x1024x24", window=True):
-        program = xsession.Program(skyvarn.binary, args=args,
+                      screen="1280x1024x24", window=True, binary=None):
+        program = xsession.Program(binary or skyvarn.binary, args=args,
                                    assets=skyvarn.assets if assets else None, cwd=cwd, env=env,
                                    prepare=prepare, screen=screen, window=window)
         started.append(program)

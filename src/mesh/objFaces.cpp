@@ -43,13 +43,18 @@ void readCornerParts(std::string_view token, const int (&listLengths)[3], Corner
     }
 }
 
-// Reads one corner reference. The usual "12/7/9" with plain parts is read in one pass here; any
-// other token goes through readCornerParts from its start, which writes the same indices.
+// Reads one corner reference. The usual "12/7/9" or "12//9" with plain parts is read in one pass
+// here; any other token goes through readCornerParts from its start, which writes the same indices.
 void readCorner(std::string_view token, const int (&listLengths)[3], Corner& corner)
 {
     const char* p = token.data();
     const char* const end = p + token.size();
     for (int k = 0; k < 3; ++k) {
+        if (k == 1 && p < end && *p == '/') { // no texture coordinate
+            corner.index[1] = -1;
+            ++p;
+            continue;
+        }
         int number = 0;
         const char* const digitsEnd = readPlainInteger(p, end, number);
         if (digitsEnd == p)

@@ -60,8 +60,9 @@ def spread(values, unit):
             f"({show(min(values), unit)}–{show(max(values), unit)})")
 
 
-def run_child(command, env=None, cwd=None):
-    """Runs a command to its end; returns its standard output and its peak resident KiB."""
+def run_child(command, env=None, cwd=None, usage_out=None):
+    """Runs a command to its end; returns its standard output and its peak resident KiB, and
+    appends its whole resource usage to usage_out when given."""
     with tempfile.TemporaryFile() as out:
         child = subprocess.Popen(command, stdout=out, stderr=subprocess.PIPE, env=env, cwd=cwd)
         _, status, usage = os.wait4(child.pid, 0)
@@ -70,6 +71,8 @@ def run_child(command, env=None, cwd=None):
         child.stderr.close()
         if child.returncode != 0:
             sys.exit(f"{' '.join(map(str, command))} failed ({child.returncode}): {errors}")
+        if usage_out is not None:
+            usage_out.append(usage)
         out.seek(0)
         return out.read().decode(), usage.ru_maxrss
 
@@ -115,17 +118,21 @@ def measure_normals(probe, path, rounds):
 
 
 def first_swap_ms(command, preload, cwd, stamp):
-    """Milliseconds from starting the command to the return of its first buffer swap."""
+    """Milliseconds from starting the command to the return of its first buffer swap, and the
+    processor milliseconds (user and system, all threads) the process used until it ended there."""
     env = dict(os.environ, LD_PRELOAD=str(preload), SKYVARN_FIRST_SWAP_FILE=str(stamp))
     stamp.unlink(missing_ok=True)
+    usages = []
     start = time.monotonic_ns()
-    run_child(command, env=env, cwd=cwd)
-    return (int(stamp.read_text()) - start) / 1e6
+    run_child(command, env=env, cwd=cwd, usage_out=usages)
+    processor = (usages[0].ru_utime + usages[0].ru_stime) * 1e3
+    return (int(stamp.read_text()) - start) / 1e6, processor
 
 
 def measure_startup(skyvarn, trivial, preload, assets, work, rounds):
-    row = Pair("Start-up to the first swapped frame, shipped scene",
-               "trivial freeglut viewer, same window and menus", "ms", 1.2)
+    peer = "trivial freeglut viewer, same window and menus"
+    row = Pair("Start-up to the first swapped frame, shipped scene", peer, "ms", 1.2)
+    processor = Pair("Processor time until then, all threads", peer, "ms")
     stamp = work / "firstSwap"
     commands = {"skyvarn": [skyvarn], "trivial": [trivial]}
     for name in commands:  # warm the page cache and the X server
@@ -134,8 +141,9 @@ def measure_startup(skyvarn, trivial, preload, assets, work, rounds):
         result = {}
         for name in (["skyvarn", "trivial"] if r % 2 == 0 else ["trivial", "skyvarn"]):
             result[name] = first_swap_ms(commands[name], preload, assets, stamp)
-        row.add(result["skyvarn"], result["trivial"])
-    return [row]
+        row.add(result["skyvarn"][0], result["trivial"][0])
+        processor.add(result["skyvarn"][1], result["trivial"][1])
+    return [row, processor]
 
 
 def measure_frames(probe, assets, million, rounds, frames):
@@ -189,14 +197,15 @@ def main():
         print("Crease normals ...", file=sys.stderr)
         rows += measure_normals(probe, million, args.rounds)
         print("Start-up ...", file=sys.stderr)
+        # Start-ups are short and the most disturbed by other work: three times the rounds.
         rows += measure_startup(skyvarn, (peers / "trivialViewer").resolve(),
                                 (peers / "libfirstSwap.so").resolve(), args.assets, work,
-                                args.rounds)
+                                3 * args.rounds)
         print("Frame drawing ...", file=sys.stderr)
         rows += measure_frames(frame_probe, args.assets, million, args.rounds, args.frames)
     print()
-    print(f"Medians of {args.rounds} alternating rounds (lowest–highest round in brackets); "
-          f"ratio = Skyvarn / peer.")
+    print(f"Medians of {args.rounds} alternating rounds ({3 * args.rounds} for start-up), "
+          f"lowest–highest round in brackets; ratio = Skyvarn / peer.")
     print(f"Machine: {os.cpu_count()} cores, load average {os.getloadavg()[0]:.1f} at the end.")
     print()
     print_table(rows)

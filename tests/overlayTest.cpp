@@ -1,11 +1,13 @@
-// The overlay's texts as data: number formatting, status lines and the instructions page.
-#include "race/overlay.h"
-#include "frame/viewerState.h"
+// The overlay's texts as data: number formatting, status lines, the instructions page and their
+// places in windows of any size.
+#include "race/overlayLayout.h"
+#include "race/raceView.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,7 +54,7 @@ TEST(StatusLines, ShowEverySettingAtItsPlace)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.nav) + " / " + c.cam + " / " + c.crease);
-        ViewerState state;
+        RaceView state;
         state.navTarget = c.navTarget;
         state.firstPerson = c.firstPerson;
         state.currentCreaseAngle = c.creaseAngle;
@@ -119,6 +121,110 @@ TEST(InstructionsPage, TwentyFiveLinesAsWrittenAtTheirRows)
     for (std::size_t line : {3, 5, 6, 7, 8, 9, 10, 11, 15})
         EXPECT_EQ(std::string(page[line - 1].text).find('-'), 21u) << "line " << line;
     EXPECT_EQ(std::string(page[3].text).find('-'), 23u);
+}
+
+// Every text the overlay can draw in a viewport of the given side, with the page.
+struct Drawn {
+    std::string what;
+    PixelBox box; // outlined where the text has a ring
+};
+
+std::vector<Drawn> everyText(int side, const StatusLines& status)
+{
+    std::vector<Drawn> drawn;
+    const PlacedText time = placeRaceTime("1234.57", side);
+    drawn.push_back({"race time", outlinedTextBox(time.at, time.text.size())});
+    for (const PlacedText& line : placeInstructions(side, true).lines)
+        drawn.push_back({line.text, textBox(line.at, line.text.size())});
+    for (const PlacedText& line : placeStatusLines(status, side))
+        drawn.push_back({"status " + line.text, outlinedTextBox(line.at, line.text.size())});
+    return drawn;
+}
+
+TEST(Layout, At800PixelsEveryTextIsWhereTheLayoutPutsIt)
+{
+    const StatusLines status = statusLines(RaceView{});
+    const std::vector<PlacedText> placed = placeStatusLines(status, 800);
+    for (std::size_t i = 0; i < status.size(); ++i) {
+        EXPECT_EQ(placed[i].at.x, status[i].x);
+        EXPECT_EQ(placed[i].at.y, status[i].y);
+    }
+    const PageLayout page = placeInstructions(800, true);
+    ASSERT_EQ(page.lines.size(), instructionLines().size());
+    for (std::size_t i = 0; i < page.lines.size(); ++i) {
+        EXPECT_EQ(page.lines[i].at.x, instructionLines()[i].x);
+        EXPECT_EQ(page.lines[i].at.y, instructionLines()[i].y);
+    }
+    EXPECT_EQ(page.backdrop.left, 10);
+    EXPECT_EQ(page.backdrop.bottom, 10);
+    EXPECT_EQ(page.backdrop.right, 790);
+    EXPECT_EQ(page.backdrop.top, 790);
+    EXPECT_EQ(placeRaceTime("0", 800).at.x, 400);
+    EXPECT_EQ(placeRaceTime("0", 800).at.y, 16);
+}
+
+TEST(Layout, SmallerWindowsKeepThePixelSpacingFromEachCorner)
+{
+    const StatusLines status = statusLines(RaceView{});
+    for (int side : {799, 500, 333, 300, 200, 1200}) {
+        SCOPED_TRACE("side " + std::to_string(side));
+        const std::vector<PlacedText> lines = placeStatusLines(status, side);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].at.x, status[i].x);
+            EXPECT_EQ(side - lines[i].at.y, 800 - status[i].y) << "from the top";
+        }
+        EXPECT_EQ(placeRaceTime("0", side).at.x, side / 2);
+        EXPECT_EQ(placeRaceTime("0", side).at.y, 16);
+
+        const PageLayout page = placeInstructions(side, false);
+        const PageLayout racing = placeInstructions(side, true);
+        EXPECT_EQ(page.lines.front().at.x, 15);
+        EXPECT_EQ(side - page.lines.front().at.y, 25);
+        for (std::size_t i = 1; i < page.lines.size(); ++i)
+            EXPECT_EQ(page.lines[i - 1].at.y - page.lines[i].at.y,
+                      instructionLines()[i - 1].y - instructionLines()[i].y);
+        // Without a race the page goes on down to the window's bottom edge.
+        const int firstY = page.lines.front().at.y;
+        for (std::size_t i = 0; i < instructionLines().size(); ++i) {
+            const float y = float(firstY) - (instructionLines()[0].y - instructionLines()[i].y);
+            const bool drawn = i < page.lines.size();
+            EXPECT_EQ(drawn, y >= 0) << i;
+        }
+        EXPECT_LE(racing.lines.size(), page.lines.size());
+        for (const PageLayout* p : {&page, &racing})
+            for (const PlacedText& line : p->lines) {
+                const PixelBox box = textBox(line.at, line.text.size());
+                EXPECT_GE(box.left, p->backdrop.left) << line.text;
+                EXPECT_TRUE(box.right <= p->backdrop.right || p->backdrop.right == side);
+                EXPECT_TRUE(box.bottom >= p->backdrop.bottom || p->backdrop.bottom == 0);
+                EXPECT_LE(box.top, p->backdrop.top) << line.text;
+            }
+    }
+}
+
+TEST(Layout, NoTwoTextsOverlapFrom200PixelsUp)
+{
+    RaceView longest;
+    longest.firstPerson = 1;
+    longest.navTarget = navPlayer;
+    longest.weightedCreasing = false;
+    longest.currentCreaseAngle = 15;
+    for (int side = 200; side <= 1000; side += 7) {
+        SCOPED_TRACE("side " + std::to_string(side));
+        const std::vector<Drawn> drawn = everyText(side, statusLines(longest));
+        const PixelBox backdrop = placeInstructions(side, true).backdrop;
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+                // The status lines that the page covers are hidden under its backdrop.
+                const bool hiddenStatus = drawn[j].what.rfind("status", 0) == 0 &&
+                                          drawn[i].what != "race time" &&
+                                          overlaps(drawn[j].box, backdrop);
+                if (hiddenStatus)
+                    continue;
+                EXPECT_FALSE(overlaps(drawn[i].box, drawn[j].box))
+                    << drawn[i].what << " / " << drawn[j].what;
+            }
+    }
 }
 
 } // namespace

@@ -1,159 +1,159 @@
-// The overlay's texts as data, and the drawing of them as bitmap text over the scene.
+// The overlay drawn as bitmap text over the scene, in colours of its own: the texts are drawn
+// unlit and untextured, the status lines black with a white ring, the race time white with a
+// black ring, the instructions page white on its black backdrop.
 #include "race/overlay.h"
 
 #include <GL/freeglut.h>
-#include <sstream>
+#include <algorithm>
 
 namespace {
 
-constexpr float raceTimeX = 400; // the middle of the bottom edge
-constexpr float raceTimeY = 16;
-
-const InstructionPage instructionPage = {{
-    {15, 775, "Instuctions on operation and controls: "},
-    {15, 760, "Menu Items: "},
-    {15, 745, "Quit                 - exits program"},
-    {15, 730, "Show/Hide Instructions - toggles these instructions"},
-    {15, 715, "Crease Angle         - speciies the angle under which normals are averaged"},
-    {15, 700, "Normal Visualization - Draw or Hide the normal vectors"},
-    {15, 685, "Normals              - Specifies normal modes."},
-    {15, 670, "Navigation           - Select which enetity the arrow keys/zoom keys control."},
-    {15, 655, "View                 - Selects where the camera is positioned."},
-    {15, 640, "Shading              - selects whether OpenGL smooths face colors or not."},
-    {15, 625, "Materials            - Select type of material. "},
-    {15, 610, "     Diffuse - high diffuse, zero emission and zero specular"},
-    {15, 595, "     Specular -high diffuse and specular, zero emission "},
-    {15, 580, "     Design  - sets them to what I designed the materials to be"},
-    {15, 565, "Edges                - Draw/Hide edges of each polygon"},
-    {15, 535, "Navigation Contorls:"},
-    {15, 520, "Light  - Right Arrow rotates right, Left Arrow rotates left"},
-    {15, 505, "Camera - Right/Left arrow rotate, Up/Down change height, A/S Zoom in/out"},
-    {15, 490,
-     "Object - Right/Left arrow rotate, Up/Down go forward/back, A/S - Up/Down, Q/W - Strafe"},
-    {15, 460,
-     "NOTE:   You can select a different Navigation when in current view, i.e. you can control "
-     "the"},
-    {15, 445,
-     "Light when in First Person. When you control the Camera in First person, nothing chages"},
-    {15, 430, "until you switch back to camera view."},
-    {15, 415,
-     "NOTE 2: Selecting a Normal type from \"Normals\" has no immidiate affect unless a Crease"},
-    {15, 400, "angle other than zero is specified."},
-    {15, 370, "ESC - QUITS"},
-}};
-
-struct CreaseText {
-    float angle; // degrees
-    const char* text;
+struct Rgb {
+    float red;
+    float green;
+    float blue;
 };
-constexpr CreaseText creaseTexts[] = {{0, "0.0"}, {15, "15.0"}, {25, "25.0"}};
-constexpr const char* otherCreaseText = "35.0";
+constexpr Rgb white = {1, 1, 1};
+constexpr Rgb black = {0, 0, 0};
 
-const char* navigationText(int navTarget)
+// The eight raster offsets, in pixels, that together draw the one-pixel ring around a text.
+constexpr PixelPoint ringOffsets[] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+                                      {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
+static_assert(outlineWidthPx == 1, "the ring offsets draw a ring one pixel wide");
+
+void setColour(Rgb c)
 {
-    if (navTarget == navCamera)
-        return "Nav: Camera";
-    if (navTarget == navLight)
-        return "Nav: Light";
-    return "Nav: Object";
+    glColor3f(c.red, c.green, c.blue);
 }
 
-const char* creaseText(float angle)
+// The square viewport that the overlay space covers, in window pixels.
+struct Square {
+    int left;
+    int bottom;
+    int side;
+};
+
+Square currentViewport()
 {
-    for (const CreaseText& c : creaseTexts)
-        if (angle == c.angle)
-            return c.text;
-    return otherCreaseText;
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    return {viewport[0], viewport[1], std::max(1, std::min(viewport[2], viewport[3]))};
 }
 
-void drawRaceTime(int nowMs)
+// The material the overlay leaves tracked is what the next frame's race markers take their
+// colour through, so it is set as it always was, although the texts no longer take their colour
+// from it: the race time and the page track ambient and diffuse in white, the status lines leave
+// black emission tracked.
+void trackMaterial(GLenum term, Rgb c)
+{
+    glColorMaterial(GL_FRONT, term);
+    setColour(c);
+}
+
+// Lighting and texturing are off while the texts are drawn, so each shows its own colour whatever
+// the scene left lit or bound; colour tracking is off too, so the texts' colours stay out of the
+// material. The colour, raster position and everything switched here come back as they were.
+template <typename Draw> void drawUnlitUntextured(Draw draw)
+{
+    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_LIGHTING_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_COLOR_MATERIAL);
+    draw();
+    glPopAttrib();
+}
+
+// The raster position goes through the overlay space, as glRasterPos needs, to the text's own
+// pixel, and is then moved by whole pixels with an empty glBitmap onto the pixel wanted: exactly
+// the text's (a position in units can land a hair off it at most window sides), or one aside for
+// a pass of the ring, which may lie just outside the window where a raster position would not be
+// valid. In the 800 pixel window the first step alone is exact. Each glyph then moves the raster
+// position on by its width; all keep the depth of the overlay plane.
+void drawGlyphs(const Square& v, PixelPoint text, PixelPoint target, const std::string& glyphs)
+{
+    const float unitsPerPixel = overlayLayoutSide / float(v.side);
+    glRasterPos3f(float(text.x) * unitsPerPixel, float(text.y) * unitsPerPixel, 0);
+    GLfloat raster[4];
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, raster);
+    glBitmap(0, 0, 0, 0, float(v.left + target.x) - raster[0],
+             float(v.bottom + target.y) - raster[1], nullptr);
+    for (const char c : glyphs)
+        glutBitmapCharacter(GLUT_BITMAP_8_BY_13, static_cast<unsigned char>(c));
+}
+
+// The text first, then its ring from the eight neighbouring raster positions, all at the overlay's
+// depth: the depth test (less-than) keeps the ring off every glyph pixel already drawn, this
+// text's and any other's.
+void drawOutlined(const Square& v, const PlacedText& t, Rgb textColour, Rgb ringColour)
+{
+    setColour(textColour);
+    drawGlyphs(v, t.at, t.at, t.text);
+    setColour(ringColour);
+    for (const PixelPoint& d : ringOffsets)
+        drawGlyphs(v, t.at, {t.at.x + d.x, t.at.y + d.y}, t.text);
+}
+
+void drawRaceTime(const Square& v, int nowMs)
 {
     if (!raceTimeShown(race))
         return;
-    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
-    glColor3f(1, 1, 1);
-    drawText(raceTimeX, raceTimeY, 0, formatFloat(raceSeconds(race, nowMs)));
+    trackMaterial(GL_AMBIENT_AND_DIFFUSE, white);
+    const PlacedText time = placeRaceTime(formatFloat(raceSeconds(race, nowMs)), v.side);
+    drawUnlitUntextured([&] { drawOutlined(v, time, white, black); });
     countDownFinish(race);
 }
 
-// The backdrop comes after the text at the same depth: the depth test keeps it off the glyphs.
-// Lighting, the last model's emission and any texture it left bound tint both; with none of
-// them the page is white on black.
-void drawInstructions()
+// The backdrop comes after the text at the same depth: the depth test keeps it off the glyphs
+// (and off the race time), while it hides the scene and the status lines drawn later behind it.
+void drawBackdrop(const PixelBox& box, int side)
 {
-    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
-    glColor3f(1, 1, 1);
-    for (const OverlayText& line : instructionPage)
-        drawText(line.x, line.y, 0, line.text);
-    glColor3f(0, 0, 0);
+    const float unitsPerPixel = overlayLayoutSide / float(side);
+    const float left = float(box.left) * unitsPerPixel;
+    const float right = float(box.right) * unitsPerPixel;
+    const float bottom = float(box.bottom) * unitsPerPixel;
+    const float top = float(box.top) * unitsPerPixel;
+    setColour(black);
     glBegin(GL_TRIANGLE_STRIP);
-    glVertex3f(10, 790, 0);
-    glVertex3f(790, 790, 0);
-    glVertex3f(10, 10, 0);
-    glVertex3f(790, 10, 0);
+    glVertex3f(left, top, 0);
+    glVertex3f(right, top, 0);
+    glVertex3f(left, bottom, 0);
+    glVertex3f(right, bottom, 0);
     glEnd();
 }
 
-// Black emission; the other material terms stay as the last drawn model left them. The push is
-// popped by the frame once the overlay is done.
-void drawStatusLines(const RaceView& view)
+void drawInstructions(const Square& v)
+{
+    trackMaterial(GL_AMBIENT_AND_DIFFUSE, white);
+    const PageLayout page = placeInstructions(v.side, raceTimeShown(race));
+    drawUnlitUntextured([&] {
+        setColour(white);
+        for (const PlacedText& line : page.lines)
+            drawGlyphs(v, line.at, line.at, line.text);
+        drawBackdrop(page.backdrop, v.side);
+    });
+}
+
+// The push is popped by the frame once the overlay is done.
+void drawStatusLines(const Square& v, const RaceView& view)
 {
     glColorMaterial(GL_FRONT, GL_EMISSION);
     glPushMatrix();
     glLoadIdentity();
-    glColor3f(0, 0, 0);
-    for (const OverlayText& line : statusLines(view))
-        drawText(line.x, line.y, 0, line.text);
+    setColour(black);
+    const std::vector<PlacedText> lines = placeStatusLines(statusLines(view), v.side);
+    drawUnlitUntextured([&] {
+        for (const PlacedText& line : lines)
+            drawOutlined(v, line, black, white);
+    });
 }
 
 } // namespace
 
-std::string formatFloat(float value)
-{
-    std::ostringstream stream;
-    stream << value;
-    return stream.str();
-}
-
-const InstructionPage& instructionLines()
-{
-    return instructionPage;
-}
-
-StatusLines statusLines(const RaceView& state)
-{
-    return {{
-        {0, 787, navigationText(state.navTarget)},
-        {0, 774, state.firstPerson == 1 ? "Cam: First Person" : "Cam: Overview"},
-        {0, 761, "Current Crease Angle: "},
-        {180, 761, creaseText(state.currentCreaseAngle)},
-        {0, 748, state.weightedCreasing ? "Weighted creasing: ON" : "Weighted creasing: OFF"},
-    }};
-}
-
-bool raceTimeShown(const RaceState& state)
-{
-    return state.finishCountdown != 0 || state.checkpointActive[0];
-}
-
-void countDownFinish(RaceState& state)
-{
-    if (state.finishCountdown != 0)
-        --state.finishCountdown;
-}
-
-// Each glyph moves the raster position on by its width.
-void drawText(float x, float y, float z, const std::string& text)
-{
-    glRasterPos3f(x, y, z);
-    for (const char c : text)
-        glutBitmapCharacter(GLUT_BITMAP_8_BY_13, static_cast<unsigned char>(c));
-}
-
 void drawOverlay(const RaceView& view, int nowMs)
 {
-    drawRaceTime(nowMs);
+    const Square v = currentViewport();
+    drawRaceTime(v, nowMs);
     if (view.showInstructions)
-        drawInstructions();
-    drawStatusLines(view);
+        drawInstructions(v);
+    drawStatusLines(v, view);
 }

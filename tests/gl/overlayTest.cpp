@@ -1,5 +1,6 @@
-// The overlay in a real Mesa context: the push it leaves, the tracked material term, and the
-// instructions page as white text on its black backdrop.
+// The overlay in a real Mesa context, over a scene that leaves lighting, a glowing material and a
+// bound texture behind: the texts keep their own colours at every window size, and the overlay
+// leaves the state the next frame starts from as it always did.
 #include "race/overlay.h"
 #include "frame/clock.h"
 #include "frame/viewerState.h"
@@ -10,14 +11,16 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
 
-constexpr int side = 800; // the test window, which is the overlay space pixel for pixel
+constexpr unsigned char clearRgb[3] = {51, 102, 153};
 
 // The state the frame sets up before its overlay: 2D projection, identity model-view, lighting
-// and depth test on, colour tracking on, no texture.
+// and depth test on, colour tracking on; and what the last model drawn leaves: its glow in the
+// material and its texture enabled and bound.
 class Overlay : public ::testing::Test {
 protected:
     void SetUp() override
@@ -25,10 +28,10 @@ protected:
         ensureGlContext();
         race = RaceState{};
         viewer = ViewerState{};
-        glViewport(0, 0, side, side);
+        useSide(800);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        gluOrtho2D(0, side, 0, side);
+        gluOrtho2D(0, 800, 0, 800);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         const GLfloat towardsViewer[4] = {0, 0, 1, 0};
@@ -36,11 +39,91 @@ protected:
         glEnable(GL_LIGHT0);
         glEnable(GL_LIGHTING);
         glEnable(GL_DEPTH_TEST);
-        glDisable(GL_TEXTURE_2D);
+        const GLfloat glow[4] = {0.5f, 0, 0.5f, 1};
+        const GLfloat leafGreen[4] = {0.1f, 0.8f, 0.1f, 1};
+        glMaterialfv(GL_FRONT, GL_EMISSION, glow);
+        glMaterialfv(GL_FRONT, GL_DIFFUSE, leafGreen);
+        glColorMaterial(GL_FRONT, GL_EMISSION);
         glEnable(GL_COLOR_MATERIAL);
-        glClearColor(0.2f, 0.4f, 0.6f, 1);
+        const unsigned char green[4 * 4] = {0, 200, 0, 255, 0, 150, 0, 255,
+                                            0, 150, 0, 255, 0, 200, 0, 255};
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, green);
+        glEnable(GL_TEXTURE_2D);
+        glTexCoord2f(0.25f, 0.25f);
+        glColor3f(0, 0.6f, 0);
+        glClearColor(clearRgb[0] / 255.0f, clearRgb[1] / 255.0f, clearRgb[2] / 255.0f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+
+    void TearDown() override
+    {
+        glDisable(GL_TEXTURE_2D);
+        glDeleteTextures(1, &texture);
+    }
+
+    void useSide(int viewportSide)
+    {
+        side = viewportSide;
+        glViewport(0, 0, side, side);
+    }
+
+    // The overlay as the frame draws it, read back.
+    void drawAndRead()
+    {
+        drawOverlay(viewer, elapsedMilliseconds());
+        glPopMatrix();
+        glFinish();
+        pixels.assign(std::size_t(side) * side * 3, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, side, side, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    }
+
+    bool is(int x, int y, unsigned char grey) const
+    {
+        const unsigned char* p = &pixels[(std::size_t(y) * side + x) * 3];
+        return p[0] == grey && p[1] == grey && p[2] == grey;
+    }
+
+    bool isClear(int x, int y) const
+    {
+        const unsigned char* p = &pixels[(std::size_t(y) * side + x) * 3];
+        return p[0] == clearRgb[0] && p[1] == clearRgb[1] && p[2] == clearRgb[2];
+    }
+
+    // Inside the outlined box of a text: glyph pixels in one colour, every one of them ringed by
+    // the other, nothing else but the background. Returns the number of glyph pixels.
+    int checkOutlined(const PlacedText& t, unsigned char glyph, unsigned char ring) const
+    {
+        const PixelBox box = outlinedTextBox(t.at, t.text.size());
+        int glyphs = 0;
+        for (int y = std::max(box.bottom, 0); y < std::min(box.top, side); ++y)
+            for (int x = std::max(box.left, 0); x < std::min(box.right, side); ++x) {
+                if (!is(x, y, glyph)) {
+                    EXPECT_TRUE(is(x, y, ring) || isClear(x, y))
+                        << t.text << " at " << x << "," << y;
+                    continue;
+                }
+                ++glyphs;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx;
+                        const int ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= side || ny >= side)
+                            continue;
+                        EXPECT_TRUE(is(nx, ny, glyph) || is(nx, ny, ring))
+                            << t.text << " unringed at " << nx << "," << ny;
+                    }
+            }
+        return glyphs;
+    }
+
+    GLuint texture = 0;
+    int side = 800;
+    std::vector<unsigned char> pixels;
 };
 
 GLint integer(GLenum name)
@@ -50,7 +133,7 @@ GLint integer(GLenum name)
     return value;
 }
 
-TEST_F(Overlay, LeavesOneIdentityPushWithBlackEmissionTracked)
+TEST_F(Overlay, LeavesTheStateTheNextFrameStartsFrom)
 {
     startRace(viewer, elapsedMilliseconds());
     race.finishCountdown = 5;
@@ -65,45 +148,88 @@ TEST_F(Overlay, LeavesOneIdentityPushWithBlackEmissionTracked)
     glGetFloatv(GL_MODELVIEW_MATRIX, top);
     for (int i = 0; i < 16; ++i)
         EXPECT_FLOAT_EQ(top[i], i % 5 == 0 ? 1 : 0) << i;
+    // The next frame's race markers take their colour through the tracked emission.
     EXPECT_EQ(integer(GL_COLOR_MATERIAL_FACE), GL_FRONT);
     EXPECT_EQ(integer(GL_COLOR_MATERIAL_PARAMETER), GL_EMISSION);
     GLfloat colour[4];
     glGetFloatv(GL_CURRENT_COLOR, colour);
     EXPECT_FLOAT_EQ(colour[0] + colour[1] + colour[2], 0);
+    GLfloat emission[4];
+    GLfloat diffuse[4];
+    GLfloat ambient[4];
+    glGetMaterialfv(GL_FRONT, GL_EMISSION, emission);
+    glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+    glGetMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(emission[i], 0) << i;
+        EXPECT_FLOAT_EQ(diffuse[i], 1) << i;
+        EXPECT_FLOAT_EQ(ambient[i], 1) << i;
+    }
+    // Everything switched off for the texts is back on; the texture stays bound.
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_EQ(GLuint(integer(GL_TEXTURE_BINDING_2D)), texture);
+    GLfloat texCoord[4];
+    glGetFloatv(GL_CURRENT_TEXTURE_COORDS, texCoord);
+    EXPECT_FLOAT_EQ(texCoord[0], 0.25f);
     EXPECT_EQ(race.finishCountdown, 4);
     glPopMatrix();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
-TEST_F(Overlay, InstructionsStayWhiteOnTheBackdropDrawnAfterThem)
+TEST_F(Overlay, StatusLinesBlackAndRaceTimeWhiteEachInTheOtherColoursRingAtEverySide)
 {
-    viewer.showInstructions = true;
-    drawOverlay(viewer, elapsedMilliseconds());
-    glPopMatrix();
-    glFinish();
-    std::vector<unsigned char> pixels(side * side * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, side, side, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    const auto at = [&](int x, int y) { return &pixels[(y * side + x) * 3]; };
+    for (int s : {800, 500, 300, 200}) {
+        SCOPED_TRACE("side " + std::to_string(s));
+        SetUp();
+        useSide(s);
+        startRace(viewer, elapsedMilliseconds());
+        race.raceState = stopwatchStopped;
+        race.raceElapsed = 123456;
+        drawAndRead();
+        for (const PlacedText& line : placeStatusLines(statusLines(viewer), side))
+            EXPECT_GT(checkOutlined(line, 0, 255), 20) << line.text;
+        EXPECT_GT(checkOutlined(placeRaceTime("123.456", side), 255, 0), 40);
+        // Nothing of the overlay elsewhere: the middle of the window is untouched.
+        EXPECT_TRUE(isClear(side / 2, side / 2));
+        TearDown();
+    }
+}
 
-    const unsigned char* outside = at(5, 400);
-    EXPECT_EQ(outside[2], 153) << "the backdrop ends 10 units from the edge";
-    const unsigned char* blank = at(700, 100);
-    EXPECT_EQ(blank[0] + blank[1] + blank[2], 0) << "the backdrop is black";
-
-    // The first line, "Instuctions on operation and controls: ", from its baseline at 775.
-    int white = 0;
-    int other = 0;
-    for (int y = 770; y < 790; ++y)
-        for (int x = 15; x < 15 + 39 * 8; ++x) {
-            const unsigned char* p = at(x, y);
-            if (p[0] > 240 && p[1] > 240 && p[2] > 240)
-                ++white;
-            else if (p[0] + p[1] + p[2] != 0)
-                ++other;
-        }
-    EXPECT_GT(white, 200);
-    EXPECT_EQ(other, 0);
+TEST_F(Overlay, InstructionsWhiteOnTheirBackdropCoverTheStatusLinesAtEverySide)
+{
+    for (int s : {800, 500, 300}) {
+        SCOPED_TRACE("side " + std::to_string(s));
+        SetUp();
+        useSide(s);
+        viewer.showInstructions = true;
+        startRace(viewer, elapsedMilliseconds());
+        drawAndRead();
+        const PageLayout page = placeInstructions(side, true);
+        const PixelBox& b = page.backdrop;
+        int white = 0;
+        for (int y = b.bottom; y < b.top; ++y)
+            for (int x = b.left; x < b.right; ++x) {
+                ASSERT_TRUE(is(x, y, 0) || is(x, y, 255)) << x << "," << y;
+                white += is(x, y, 255);
+            }
+        EXPECT_GT(white, 2000);
+        EXPECT_TRUE(isClear(b.left - 1, side / 2)) << "the backdrop ends where the layout says";
+        // The first line, "Instuctions on operation and controls: ", has its glyphs in white.
+        const PlacedText& first = page.lines.front();
+        int firstWhite = 0;
+        for (int y = first.at.y - 2; y < first.at.y + 11; ++y)
+            for (int x = first.at.x; x < first.at.x + 39 * 8 && x < side; ++x)
+                firstWhite += is(x, y, 255);
+        EXPECT_GT(firstWhite, 150);
+        // Between the backdrop's edge and the page's text the status lines are hidden: no ring.
+        for (int y = side - 55; y < b.top; ++y)
+            for (int x = b.left; x < page.lines.front().at.x; ++x)
+                EXPECT_TRUE(is(x, y, 0)) << x << "," << y;
+        TearDown();
+    }
 }
 
 } // namespace

@@ -1,0 +1,75 @@
+// Pixel placement of the overlay's texts: whole-pixel arithmetic, no drawing.
+#include "race/overlayLayout.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float layoutCentreX = overlayLayoutSide / 2;
+
+int wholePixels(float units)
+{
+    return int(std::lround(units));
+}
+
+} // namespace
+
+PixelPoint placeText(Anchor anchor, float x, float y, int side)
+{
+    if (anchor == Anchor::bottomCentre)
+        return {side / 2 + wholePixels(x - layoutCentreX), wholePixels(y)};
+    return {wholePixels(x), side - wholePixels(overlayLayoutSide - y)};
+}
+
+PixelBox textBox(PixelPoint at, std::size_t length)
+{
+    const int bottom = at.y - glyphDescentPx;
+    return {at.x, bottom, at.x + glyphAdvancePx * int(length), bottom + glyphCellHeightPx};
+}
+
+PixelBox outlinedTextBox(PixelPoint at, std::size_t length)
+{
+    const PixelBox cells = textBox(at, length);
+    return {cells.left - outlineWidthPx, cells.bottom - outlineWidthPx,
+            cells.right + outlineWidthPx, cells.top + outlineWidthPx};
+}
+
+bool overlaps(const PixelBox& a, const PixelBox& b)
+{
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+}
+
+PlacedText placeRaceTime(const std::string& time, int side)
+{
+    return {placeText(Anchor::bottomCentre, raceTimeX, raceTimeY, side), time};
+}
+
+std::vector<PlacedText> placeStatusLines(const StatusLines& lines, int side)
+{
+    std::vector<PlacedText> placed;
+    for (const OverlayText& line : lines)
+        placed.push_back({placeText(Anchor::topLeft, line.x, line.y, side), line.text});
+    return placed;
+}
+
+PageLayout placeInstructions(int side, bool raceTimeOnScreen)
+{
+    // The race time's number is short; any line reaching down to its row would cross it.
+    const int raceTimeTop = outlinedTextBox(placeRaceTime("", side).at, 0).top;
+    PageLayout page;
+    page.backdrop = {backdropMarginPx, backdropMarginPx, side - backdropMarginPx,
+                     side - backdropMarginPx};
+    for (const OverlayText& line : instructionLines()) {
+        const PlacedText placed = {placeText(Anchor::topLeft, line.x, line.y, side), line.text};
+        const PixelBox box = textBox(placed.at, placed.text.size());
+        // A line is drawn from a raster position inside the window, or not at all.
+        if (placed.at.y < 0 || (raceTimeOnScreen && box.bottom < raceTimeTop))
+            continue;
+        if (box.right > page.backdrop.right)
+            page.backdrop.right = side;
+        if (box.bottom < page.backdrop.bottom)
+            page.backdrop.bottom = 0;
+        page.lines.push_back(placed);
+    }
+    return page;
+}

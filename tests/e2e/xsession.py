@@ -513,24 +513,19 @@ def text_mask(text_mask_program, env, text):
     return _crop(out.splitlines())
 
 
-def overlay_text_mask(picture, x, y, characters, window_side=800):
+def overlay_text_mask(picture, x, y, characters, window_side=800, colour=(0, 0, 0)):
     """The pixels of the text drawn at overlay position (x, y) in an 800x800 window, cropped.
 
-    A pixel belongs to the text when it differs clearly from the region's commonest colour.
+    A pixel belongs to the text when it is close to the text's colour: black for the status
+    lines, which are drawn in a white ring.
     """
     top = window_side - y - 12
     box = (x - 2, top, x + 8 * characters + 2, window_side - y + 4)
-    counts = {}
-    for py in range(box[1], box[3]):
-        for px in range(box[0], box[2]):
-            p = picture.pixel(px, py)
-            counts[p] = counts.get(p, 0) + 1
-    background = max(counts, key=counts.get)
     rows = []
     for py in range(box[1], box[3]):
         row = ""
         for px in range(box[0], box[2]):
             p = picture.pixel(px, py)
-            row += "#" if max(abs(p[i] - background[i]) for i in range(3)) > 40 else "."
+            row += "#" if max(abs(p[i] - colour[i]) for i in range(3)) <= 40 else "."
         rows.append(row)
     return _crop(rows)

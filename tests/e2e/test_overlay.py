@@ -1,0 +1,144 @@
+"""Every overlay text readable in every view and at every window size, measured on the real
+program's window with the legibility check, reached through real menu choices and resizes."""
+
+import pytest
+
+import legibility
+import xsession
+
+BLACK = (0, 0, 0)
+WHITE = (255, 255, 255)
+# Rows of the instructions page in the 800 pixel layout, top to bottom.
+PAGE_ROWS = [775, 760, 745, 730, 715, 700, 685, 670, 655, 640, 625, 610, 595, 580, 565,
+             535, 520, 505, 490, 460, 445, 430, 415, 400, 370]
+LONGEST_LINE = 100           # characters, more than any text of the overlay
+RACE_TIME_TOP = 28           # the race time's cells and ring end below this row
+
+
+@pytest.fixture(scope="session")
+def font(skyvarn):
+    if not skyvarn.text_mask:
+        pytest.fail("no textMask tool: give --text-mask or SKYVARN_TEXT_MASK")
+    server = xsession.XServer()
+    try:
+        return legibility.Font.from_text_mask(skyvarn.text_mask, server.env)
+    finally:
+        server.stop()
+
+
+def status_lines(side, racing):
+    top = [("Nav: Object" if racing else "Nav: Camera", 0, 13),
+           ("Cam: First Person" if racing else "Cam: Overview", 0, 26),
+           ("Current Crease Angle: ", 0, 39), ("0.0", 180, 39),
+           ("Weighted creasing: OFF", 0, 52)]
+    return [(text, (x, side - below)) for text, x, below in top]
+
+
+def page_lines(view, font, racing):
+    """The page's lines that fit, read off the picture in white."""
+    lines = []
+    for row in PAGE_ROWS:
+        at = (15, view.side - (800 - row))
+        bottom = at[1] + legibility.CELL_BOTTOM
+        if bottom < 0 or (racing and bottom < RACE_TIME_TOP):
+            continue
+        lines.append((legibility.read_text(view, font, at, WHITE, LONGEST_LINE), at))
+    return lines
+
+
+def is_building(rgb):
+    r, g, b = rgb
+    return r > g > b and r - b > 60
+
+
+def is_road(rgb):
+    r, g, b = rgb
+    return 60 < b < g < r < 200 and r - b < 60
+
+
+def behind(view, font, texts, kind):
+    """Pixels of a kind inside the texts' cells but neither glyph nor ring: what they are drawn over."""
+    count = 0
+    for text, at in texts:
+        drawn = set()
+        for glyphs in legibility.glyph_pixels(font, text, at):
+            drawn |= {(x + dx, y + dy) for x, y in glyphs for dx in (-1, 0, 1) for dy in (-1, 0, 1)}
+        left, bottom, right, top = legibility.text_box(text, at)
+        count += sum(1 for x in range(left, right) for y in range(bottom, top)
+                     if (x, y) not in drawn and view.inside(x, y) and kind(view.rgb(x, y)))
+    return count
+
+
+VIEWS = {
+    # name: (menu choices, window side)
+    "start-up": ([], 800),
+    "Diffuse": ([("Materials", "Diffuse")], 800),
+    "Specular": ([("Materials", "Specular")], 800),
+    "Design": ([("Materials", "Diffuse"), ("Materials", "Design")], 800),
+    "Texturing Off": ([("Texturing", "Off")], 800),
+    "Edges on": ([("Edges", "ON")], 800),
+    "page Diffuse": ([("Materials", "Diffuse"), ("Show/Hide Instructions",)], 800),
+    "page Specular": ([("Materials", "Specular"), ("Show/Hide Instructions",)], 800),
+    "page Design": ([("Show/Hide Instructions",)], 800),
+    "race page Diffuse": ([("Materials", "Diffuse"), ("Start Race",),
+                           ("Show/Hide Instructions",)], 800),
+    "race page Specular": ([("Materials", "Specular"), ("Start Race",),
+                            ("Show/Hide Instructions",)], 800),
+    "race page Design": ([("Start Race",), ("Show/Hide Instructions",)], 800),
+    "race First Person": ([("Start Race",)], 800),  # buildings behind the status lines
+    "race 500": ([("Start Race",)], 500),
+    "race 300": ([("Start Race",)], 300),
+    "start-up 500": ([], 500),
+    "race page 300": ([("Start Race",), ("Show/Hide Instructions",)], 300),
+}
+
+
+@pytest.mark.parametrize("name", list(VIEWS))
+def test_every_text_is_readable_and_no_two_lines_overlap(name, program, font):
+    choices, side = VIEWS[name]
+    if side != 800:
+        program.resize(side, side)
+        # The window has its new size before the program has drawn for it.
+        first = status_lines(side, False)[0]
+        xsession.wait_until(lambda: legibility.read_text(legibility.View(program.screenshot()),
+                                                         font, first[1], BLACK, 20) == first[0],
+                            what="the status lines of a %d pixel window" % side)
+    for choice in choices:
+        program.menu(*choice)
+    racing = ("Start Race",) in choices
+    paged = ("Show/Hide Instructions",) in choices
+    view = legibility.View(program.screenshot())
+    assert view.side == side
+
+    texts = []
+    if paged:
+        # The status lines it covers are hidden under the page's backdrop.
+        for text, at in page_lines(view, font, racing):
+            assert text, "a page line at %s does not read in white" % (at,)
+            texts.append((text, at))
+    else:
+        for text, at in status_lines(side, racing):
+            assert legibility.read_text(view, font, at, BLACK, len(text)) == text.rstrip(), \
+                "%r does not read in black at %s" % (text, at)
+            texts.append((text, at))
+    if racing:
+        at = (side // 2, 16)
+        time = legibility.read_text(view, font, at, WHITE, 12)
+        float(time)  # the bare number of seconds
+        texts.append((time, at))
+
+    if name == "race First Person":
+        # What this view is for: the status lines over the brown buildings, the time over the road.
+        assert behind(view, font, texts[:5], is_building) > 100
+        assert behind(view, font, texts[5:], is_road) > 50
+
+    measures = [legibility.measure(view, font, text, at) for text, at in texts]
+    for m in measures:
+        print(name, m)
+    worst = min(measures, key=lambda m: m.ratio)
+    assert worst.ratio >= legibility.SMALL_TEXT_MINIMUM, worst
+    for i, (a, at_a) in enumerate(texts):
+        for b, at_b in texts[i + 1:]:
+            assert not legibility.boxes_overlap(legibility.text_box(a, at_a),
+                                                legibility.text_box(b, at_b)), (a, b)
+    assert program.escape() == 0

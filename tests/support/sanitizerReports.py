@@ -20,6 +20,7 @@ import tempfile
 
 RUNTIME_MODULES = ("libasan", "libubsan", "liblsan", "libc.so", "libc++", "libstdc++", "libgcc_s",
                    "ld-linux", "libm.so", "libpthread")
+SANITIZER_MODULES = ("libasan", "libubsan", "liblsan")
 RUNTIME_FUNCTIONS = ("malloc", "calloc", "realloc", "free", "operator new", "operator new[]",
                      "__interceptor_", "strdup", "strndup", "posix_memalign", "aligned_alloc",
                      "memalign", "__libc_", "___interceptor_")
@@ -63,6 +64,11 @@ def leak_is_ours(stack_lines):
         if parts is None:
             continue
         function, where = parts
+        # A nameless caller "in" a sanitizer runtime is code of a module unloaded before the
+        # leak check (Mesa's driver): its address is reported against whatever library is mapped
+        # there now, at an offset that changes from run to run.
+        if not function and any(module in where for module in SANITIZER_MODULES):
+            return False
         if _is_runtime(function, where):
             continue
         return not _is_foreign(where)

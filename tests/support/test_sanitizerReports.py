@@ -30,12 +30,18 @@ Direct leak of 8 byte(s) in 1 object(s) allocated from:
     #0 0x7f5 in malloc (/lib/x86_64-linux-gnu/libasan.so.8+0xbd9cf)
     #1 0x55b  (/work/main/build/asan/src/app/skyvarn+0x1234)
 """
+# Mesa's driver, unloaded before the check, reported against the UBSan runtime mapped there since.
+UNLOADED_MODULE_LEAK = """
+Indirect leak of 56 byte(s) in 1 object(s) allocated from:
+    #0 0x7fce960b83b7 in __interceptor_calloc ../../../../src/libsanitizer/asan/asan_malloc_linux.cpp:77
+    #1 0x7fce91b8ec8f  (/usr/lib/x86_64-linux-gnu/libubsan.so.1.0.0+0xb5c8f)
+"""
 UB_ERROR = "/work/main/src/mesh/objLoader.cpp:12:5: runtime error: signed integer overflow\n"
 
 
 class KeptReports(unittest.TestCase):
     def test_leaks_inside_libraries_are_dropped(self):
-        self.assertEqual(kept_reports(MESA_LEAK + X_LEAK), [])
+        self.assertEqual(kept_reports(MESA_LEAK + X_LEAK + UNLOADED_MODULE_LEAK), [])
 
     def test_leaks_from_our_code_are_kept_even_when_called_from_a_library(self):
         self.assertEqual(len(kept_reports(MESA_LEAK + OWN_LEAK + OWN_LEAK_UNSYMBOLISED)), 2)

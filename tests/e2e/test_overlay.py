@@ -70,34 +70,36 @@ def behind(view, font, texts, kind):
 
 
 VIEWS = {
-    # name: (menu choices, window side)
-    "start-up": ([], 800),
-    "Diffuse": ([("Materials", "Diffuse")], 800),
-    "Specular": ([("Materials", "Specular")], 800),
-    "Design": ([("Materials", "Diffuse"), ("Materials", "Design")], 800),
-    "Texturing Off": ([("Texturing", "Off")], 800),
-    "Edges on": ([("Edges", "ON")], 800),
-    "page Diffuse": ([("Materials", "Diffuse"), ("Show/Hide Instructions",)], 800),
-    "page Specular": ([("Materials", "Specular"), ("Show/Hide Instructions",)], 800),
-    "page Design": ([("Show/Hide Instructions",)], 800),
+    # name: (menu choices, window width and height; the viewport is the centred square)
+    "start-up": ([], (800, 800)),
+    "Diffuse": ([("Materials", "Diffuse")], (800, 800)),
+    "Specular": ([("Materials", "Specular")], (800, 800)),
+    "Design": ([("Materials", "Diffuse"), ("Materials", "Design")], (800, 800)),
+    "Texturing Off": ([("Texturing", "Off")], (800, 800)),
+    "Edges on": ([("Edges", "ON")], (800, 800)),
+    "page Diffuse": ([("Materials", "Diffuse"), ("Show/Hide Instructions",)], (800, 800)),
+    "page Specular": ([("Materials", "Specular"), ("Show/Hide Instructions",)], (800, 800)),
+    "page Design": ([("Show/Hide Instructions",)], (800, 800)),
     "race page Diffuse": ([("Materials", "Diffuse"), ("Start Race",),
-                           ("Show/Hide Instructions",)], 800),
+                           ("Show/Hide Instructions",)], (800, 800)),
     "race page Specular": ([("Materials", "Specular"), ("Start Race",),
-                            ("Show/Hide Instructions",)], 800),
-    "race page Design": ([("Start Race",), ("Show/Hide Instructions",)], 800),
-    "race First Person": ([("Start Race",)], 800),  # buildings behind the status lines
-    "race 500": ([("Start Race",)], 500),
-    "race 300": ([("Start Race",)], 300),
-    "start-up 500": ([], 500),
-    "race page 300": ([("Start Race",), ("Show/Hide Instructions",)], 300),
+                            ("Show/Hide Instructions",)], (800, 800)),
+    "race page Design": ([("Start Race",), ("Show/Hide Instructions",)], (800, 800)),
+    "race First Person": ([("Start Race",)], (800, 800)),  # buildings behind the status lines
+    "race 500": ([("Start Race",)], (500, 500)),
+    "race 300": ([("Start Race",)], (300, 300)),
+    "start-up 500": ([], (500, 500)),
+    "race page 300": ([("Start Race",), ("Show/Hide Instructions",)], (300, 300)),
+    "race 700 by 500": ([("Start Race",)], (700, 500)),
 }
 
 
 @pytest.mark.parametrize("name", list(VIEWS))
 def test_every_text_is_readable_and_no_two_lines_overlap(name, program, font):
-    choices, side = VIEWS[name]
-    if side != 800:
-        program.resize(side, side)
+    choices, (width, height) = VIEWS[name]
+    side = min(width, height)
+    if (width, height) != (800, 800):
+        program.resize(width, height)
         # The window has its new size before the program has drawn for it.
         first = status_lines(side, False)[0]
         xsession.wait_until(lambda: legibility.read_text(legibility.View(program.screenshot()),

@@ -4,7 +4,11 @@
  * - SKYVARN_FRAME_LOG names a file to which every 50th swap appends
  *   "frames resident_kib small_bytes large_bytes", read right after the swap, the same point of
  *   every frame: the resident size and, when heapCounter.c is preloaded too, the live heap in
- *   blocks under 16 KiB and in larger ones (-1 without it). */
+ *   blocks under 16 KiB and in larger ones (-1 without it).
+ * - dlclose does nothing, so every library stays loaded until the leak check at exit: Mesa's
+ *   driver is otherwise unloaded first, and a leak it allocated is then shown at addresses that
+ *   belong to whatever library was mapped there later (libc, libubsan, libgcc_s), where the
+ *   report filter can no longer tell it from ours. */
 #define _GNU_SOURCE
 #include <GL/glx.h>
 #include <dlfcn.h>
@@ -76,4 +80,10 @@ void glXSwapBuffers(Display* display, GLXDrawable drawable)
     if (frames % 50 == 0)
         logSample();
     publish();
+}
+
+int dlclose(void* handle)
+{
+    (void)handle;
+    return 0;
 }

@@ -81,23 +81,24 @@ def measure_loading(probe, files, rounds):
     rows = []
     for path in files:
         label = path.name
-        timing = Pair(f"Load {label}, time", "tinyobjloader", "s", 0.5)
+        wall = Pair(f"Load {label}, wall time", "tinyobjloader", "s", 0.5)
+        timing = Pair(f"Load {label}, processor time", "tinyobjloader", "s", 0.5)
         memory = Pair(f"Load {label}, peak memory", "tinyobjloader", "KiB", 1.0)
         for r in range(rounds):
             result = {}
             order = ["skyvarn", "tinyobj"] if r % 2 == 0 else ["tinyobj", "skyvarn"]
             for loader in order:
                 out, peak = run_child([probe, "load", loader, path])
-                seconds, triangles = out.split()
-                result[loader] = (float(seconds), peak, int(triangles))
-            timing.add(result["skyvarn"][0], result["tinyobj"][0])
-            memory.add(result["skyvarn"][1], result["tinyobj"][1])
-        ours, theirs = result["skyvarn"][2], result["tinyobj"][2]
+                seconds, processor, triangles = out.split()
+                result[loader] = (float(seconds), float(processor), peak, int(triangles))
+            for k, row in enumerate((wall, timing, memory)):
+                row.add(result["skyvarn"][k], result["tinyobj"][k])
+        ours, theirs = result["skyvarn"][3], result["tinyobj"][3]
         note = "" if ours == theirs else f" [{ours} vs {theirs} triangles]"
         timing.measure += note
-        rows += [timing, memory]
-        print(f"  {label}: {timing.ratio():.3f}× time, {memory.ratio():.3f}× memory",
-              file=sys.stderr)
+        rows += [wall, timing, memory]
+        print(f"  {label}: {wall.ratio():.3f}× wall time, {timing.ratio():.3f}× processor time, "
+              f"{memory.ratio():.3f}× memory", file=sys.stderr)
     return rows
 
 

@@ -1,6 +1,7 @@
 // One process of the side-by-side comparison, run by bench/peers/compare.py:
 //   peerProbe generate DIR               writes million.obj and millionQuads.obj into DIR
-//   peerProbe load skyvarn|tinyobj FILE  loads FILE once and prints "seconds triangles"
+//   peerProbe load skyvarn|tinyobj FILE  loads FILE once and prints "seconds processorSeconds
+//                                        triangles"
 //   peerProbe normals FILE ROUNDS        crease normals at 25 degrees, ROUNDS alternating times
 //                                        each of "plain", "weighted" and "assimp"
 // Peak memory is what the parent reads from the finished child's resource usage.
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <time.h>
 
 namespace {
 
@@ -29,6 +31,15 @@ using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Processor time of the calling thread, user and system, in seconds: unlike the wall clock it
+// leaves out the time the thread waited for a processor on a busy machine.
+double threadSeconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 int generate(const std::string& directory)
@@ -45,9 +56,11 @@ int generate(const std::string& directory)
 int loadWithSkyvarn(const char* path)
 {
     const Clock::time_point start = Clock::now();
+    const double processorStart = threadSeconds();
     auto model = std::make_unique<Model>(path);
+    const double processor = threadSeconds() - processorStart;
     const double seconds = secondsSince(start);
-    std::printf("%.6f %zu\n", seconds, model->faces.size());
+    std::printf("%.6f %.6f %zu\n", seconds, processor, model->faces.size());
     std::fflush(stdout);
     std::_Exit(0); // the parent measured what it needs; freeing is not part of loading
 }
@@ -60,8 +73,10 @@ int loadWithTinyobj(const char* path)
     config.triangulate = true;
     config.vertex_color = false;
     const Clock::time_point start = Clock::now();
+    const double processorStart = threadSeconds();
     auto reader = std::make_unique<tinyobj::ObjReader>();
     const bool loaded = reader->ParseFromFile(path, config);
+    const double processor = threadSeconds() - processorStart;
     const double seconds = secondsSince(start);
     if (!loaded) {
         std::fprintf(stderr, "tinyobjloader: %s\n", reader->Error().c_str());
@@ -70,7 +85,7 @@ int loadWithTinyobj(const char* path)
     std::size_t triangles = 0;
     for (const tinyobj::shape_t& shape : reader->GetShapes())
         triangles += shape.mesh.num_face_vertices.size();
-    std::printf("%.6f %zu\n", seconds, triangles);
+    std::printf("%.6f %.6f %zu\n", seconds, processor, triangles);
     std::fflush(stdout);
     std::_Exit(0);
 }

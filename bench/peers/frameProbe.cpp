@@ -8,11 +8,13 @@
 #include "frame/animation.h"
 #include "frame/navigation.h"
 #include "mesh/scene.h"
+#include "render/textureUpload.h"
 
 #include <GL/freeglut.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -39,7 +41,7 @@ struct ArrayModel {
     GLuint texture = 0;
 };
 
-ArrayModel makeArrays(const Model& m)
+ArrayModel makeArrays(Model& m)
 {
     ArrayModel a;
     a.model = &m;
@@ -66,19 +68,12 @@ ArrayModel makeArrays(const Model& m)
         }
     }
     if (m.texturingOn) {
+        // Uploaded once, by the program's own per-draw upload pointed at a name of our own.
         glGenTextures(1, &a.texture);
-        glBindTexture(GL_TEXTURE_2D, a.texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        for (int level = 0; level < TextureMipChain::levelCount; ++level) {
-            const int side = TextureMipChain::levelSize(level);
-            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         m.texture.level(level));
-        }
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                        m.minifySmooth ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
-                        m.magnifySmooth ? GL_LINEAR : GL_NEAREST);
+        const std::uint32_t programName = m.textureName;
+        m.textureName = a.texture;
+        applyModelTexture(m);
+        m.textureName = programName;
     }
     return a;
 }
@@ -140,7 +135,7 @@ template <typename Draw> double roundMedian(int frames, Draw draw)
 void compare(const char* name, const std::vector<Model*>& scene, int rounds, int frames)
 {
     std::vector<ArrayModel> arrays;
-    for (const Model* m : scene)
+    for (Model* m : scene)
         arrays.push_back(makeArrays(*m));
     const auto asProgram = [&scene] {
         for (Model* m : scene)

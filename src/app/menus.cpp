@@ -63,6 +63,42 @@ void setWeightingEverywhere(bool weighted)
     viewer.weightedCreasing = weighted;
 }
 
+// An entry that turns one switch of every model on or off.
+struct ModelSwitch {
+    int value;
+    bool Model::*field;
+    bool on;
+};
+constexpr ModelSwitch texturingSwitches[] = {
+    {texturingOnValue, &Model::texturingOn, true},
+    {texturingOffValue, &Model::texturingOn, false},
+    {textureReplaceValue, &Model::textureReplace, true},
+    {textureBlendValue, &Model::textureReplace, false},
+    {magnificationSimpleValue, &Model::magnifySmooth, false},
+    {magnificationSmoothValue, &Model::magnifySmooth, true},
+    {minificationSimpleValue, &Model::minifySmooth, false},
+    {minificationSmoothValue, &Model::minifySmooth, true},
+};
+constexpr ModelSwitch normalsSwitches[] = {
+    {normalsShownValue, &Model::showNormals, true},
+    {normalsHiddenValue, &Model::showNormals, false},
+    {edgesShownValue, &Model::showEdges, true},
+    {edgesHiddenValue, &Model::showEdges, false},
+};
+
+// Sets the switch of the entry with this value on every model; false when no entry has it.
+template <std::size_t count>
+bool setSwitchEverywhere(const ModelSwitch (&switches)[count], int value)
+{
+    for (const ModelSwitch& entry : switches) {
+        if (entry.value == value) {
+            forEachModel([&entry](Model& m) { m.*entry.field = entry.on; });
+            return true;
+        }
+    }
+    return false;
+}
+
 template <std::size_t count>
 constexpr SubMenu subMenu(const char* label, void (*callback)(int),
                           const MenuEntry (&entries)[count])
@@ -121,35 +157,9 @@ void buildMenus()
 
 void onTexturingMenu(int value)
 {
-    switch (value) {
-    case texturingOnValue:
-        forEachModel([](Model& m) { m.texturingOn = true; });
+    setSwitchEverywhere(texturingSwitches, value);
+    if (value == texturingOnValue)
         skyModel.texturingOn = false; // the sky is never textured
-        break;
-    case texturingOffValue:
-        forEachModel([](Model& m) { m.texturingOn = false; });
-        break;
-    case textureReplaceValue:
-        forEachModel([](Model& m) { m.textureReplace = true; });
-        break;
-    case textureBlendValue:
-        forEachModel([](Model& m) { m.textureReplace = false; });
-        break;
-    case magnificationSimpleValue:
-        forEachModel([](Model& m) { m.magnifySmooth = false; });
-        break;
-    case magnificationSmoothValue:
-        forEachModel([](Model& m) { m.magnifySmooth = true; });
-        break;
-    case minificationSimpleValue:
-        forEachModel([](Model& m) { m.minifySmooth = false; });
-        break;
-    case minificationSmoothValue:
-        forEachModel([](Model& m) { m.minifySmooth = true; });
-        break;
-    default:
-        break;
-    }
 }
 
 void onMaterialsMenu(int value)
@@ -201,6 +211,8 @@ void onNavigationMenu(int value)
 
 void onNormalsMenu(int value)
 {
+    if (setSwitchEverywhere(normalsSwitches, value))
+        return;
     switch (value) {
     case creaseOffValue:
     case crease15Value:
@@ -208,23 +220,11 @@ void onNormalsMenu(int value)
     case crease35Value:
         setCreaseAngleEverywhere(value);
         break;
-    case normalsShownValue:
-        forEachModel([](Model& m) { m.showNormals = true; });
-        break;
-    case normalsHiddenValue:
-        forEachModel([](Model& m) { m.showNormals = false; });
-        break;
     case weightedNormalsValue:
         setWeightingEverywhere(true);
         break;
     case plainNormalsValue:
         setWeightingEverywhere(false);
-        break;
-    case edgesShownValue:
-        forEachModel([](Model& m) { m.showEdges = true; });
-        break;
-    case edgesHiddenValue:
-        forEachModel([](Model& m) { m.showEdges = false; });
         break;
     default:
         break;

@@ -1,6 +1,6 @@
-// The scene list and the seven models, built before main in this order and filled from their
-// files by main once it knows the scene folder; only the program links this file, so test
-// programs do not read scene files when they start.
+// Where the scene comes from (--scene, the working directory or the installed scene) and the
+// reading of the seven scene files into their models, with a line on standard error for each file
+// that gives trouble.
 #include "app/sceneModels.h"
 
 #include "mesh/objLineReader.h"
@@ -11,17 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-
-// Defined first so that it is constructed before the models and destroyed after them.
-std::vector<Model*> SceneList;
-
-Model hcarModel;
-Model buildingsModel;
-Model groundModel;
-Model roadsModel;
-Model skyModel;
-Model concarModel;
-Model saucerModel;
 
 namespace {
 

@@ -201,8 +201,8 @@ def main(argv):
     font = Font.from_text_mask(args.text_mask)
     view = View(load_picture(args.picture), args.side)
     status = 0
-    for spec in args.texts:
-        x, y, text = spec.split(",", 2)
+    for placed in args.texts:
+        x, y, text = placed.split(",", 2)
         m = measure(view, font, text, (int(x), int(y)))
         if m is None:
             print("%r: not in the viewport" % text)

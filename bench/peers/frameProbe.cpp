@@ -4,6 +4,7 @@
 // rounds. Prints "scene|million program|arrays milliseconds" per round, each the median of that
 // round's frames. Needs DISPLAY.
 //   frameProbe ASSETS_DIR MILLION_OBJ ROUNDS FRAMES
+#include "app/sceneModels.h"
 #include "app/startup.h"
 #include "frame/animation.h"
 #include "frame/navigation.h"
@@ -193,14 +194,7 @@ int main(int argc, char** argv)
     const std::string assets = argv[1];
     const int rounds = std::atoi(argv[3]);
     const int frames = std::atoi(argv[4]);
-    for (auto [model, name] : {std::pair{&hcarModel, "hcar"},
-                               {&buildingsModel, "buildings"},
-                               {&groundModel, "ground"},
-                               {&roadsModel, "roads"},
-                               {&skyModel, "sky"},
-                               {&concarModel, "concar"},
-                               {&saucerModel, "saucer"}})
-        model->loadObj((assets + "/" + name + ".obj").c_str());
+    loadSceneModels(assets);
 
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH | GLUT_RGB);

@@ -2,6 +2,7 @@
 // raw RGB rows from the bottom, to the file named on the command line. Built twice: with the
 // overlay and with the overlay as it was before its texts got colours of their own
 // (oldOverlay.cpp), so that gl_overlaySceneTest can compare what the two leave to the scene.
+#include "app/sceneModels.h"
 #include "app/startup.h"
 #include "frame/clock.h"
 #include "frame/frame.h"
@@ -12,7 +13,6 @@
 
 #include <GL/freeglut.h>
 #include <cstdio>
-#include <string>
 #include <vector>
 
 namespace {
@@ -20,22 +20,6 @@ namespace {
 constexpr int side = 800;
 constexpr int framesDrawn = 3; // the third frame's race step follows two overlays
 constexpr int frozenRaceMs = 2500;
-
-void loadScene(const std::string& assets)
-{
-    struct File {
-        Model* model;
-        const char* name;
-    };
-    const File files[] = {
-        {&hcarModel, "hcar.obj"},     {&buildingsModel, "buildings.obj"},
-        {&groundModel, "ground.obj"}, {&roadsModel, "roads.obj"},
-        {&skyModel, "sky.obj"},       {&concarModel, "concar.obj"},
-        {&saucerModel, "saucer.obj"},
-    };
-    for (const File& f : files)
-        f.model->loadObj((assets + "/" + f.name).c_str());
-}
 
 } // namespace
 
@@ -54,7 +38,7 @@ int main(int argc, char** argv)
         return 2;
     }
     ensureGlContext();
-    loadScene(argv[1]);
+    loadSceneModels(argv[1]);
     initScene();
     onReshape(side, side);
     // A race seen in First Person from the start, its stopwatch held so that the markers'

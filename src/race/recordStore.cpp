@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: MIT
+// The record files on disk, with POSIX calls: errno says what went wrong, and fsync is the only
+// way to know the bytes are on the disk before the rename makes them the record.
+#include "race/recordStore.h"
+#include "race/recordFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr mode_t folderMode = 0700; // state is the user's own
+
+// Writes "skyvarn: what: text" once per run.
+void say(RecordStore& store, const std::string& what, const std::string& text, std::ostream& err)
+{
+    const std::string line = "skyvarn: " + what + ": " + text;
+    if (store.spoken.insert(line).second)
+        err << line << '\n' << std::flush;
+}
+
+std::string lastError(const std::string& doing)
+{
+    return doing + ": " + std::strerror(errno);
+}
+
+// Reads up to size bytes; fewer only at the end of the file. -1 on a read error.
+long long readUpTo(int fd, unsigned char* bytes, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = read(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += std::size_t(n);
+    }
+    return (long long)done;
+}
+
+bool writeAll(int fd, const std::vector<unsigned char>& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += std::size_t(n);
+    }
+    return true;
+}
+
+struct FolderProblem {
+    std::string folder; // empty when there is none
+    std::string text;
+};
+
+// Makes each missing folder of the path, from the top down.
+FolderProblem makeFolders(const std::string& folder)
+{
+    const std::string doing = "cannot make the records folder";
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (mkdir(part.c_str(), folderMode) != 0 && errno != EEXIST)
+            return {part, lastError(doing)};
+        if (slash == std::string::npos)
+            break;
+    }
+    struct stat info;
+    if (stat(folder.c_str(), &info) != 0)
+        return {folder, lastError(doing)};
+    if (!S_ISDIR(info.st_mode))
+        return {folder, doing + ": a file of that name is in the way"};
+    return {};
+}
+
+// The file's bytes once its header and size have been checked, or the problem.
+DecodedRecord readRecordFile(int fd, std::uint64_t key)
+{
+    struct stat info;
+    if (fstat(fd, &info) != 0)
+        return {std::nullopt, lastError("cannot read the record")};
+    if (!S_ISREG(info.st_mode))
+        return {std::nullopt, "not a regular file"};
+    unsigned char header[recordHeaderBytes];
+    const long long got = readUpTo(fd, header, sizeof header);
+    if (got < 0)
+        return {std::nullopt, lastError("cannot read the record")};
+    const std::string problem =
+        recordHeaderProblem(header, std::size_t(got), std::uint64_t(info.st_size));
+    if (!problem.empty())
+        return {std::nullopt, problem};
+    // The header vouches for the size: only now is room made for the whole file.
+    std::vector<unsigned char> bytes(std::size_t(info.st_size));
+    std::memcpy(bytes.data(), header, sizeof header);
+    const long long rest = readUpTo(fd, bytes.data() + sizeof header, bytes.size() - sizeof header);
+    if (rest < 0)
+        return {std::nullopt, lastError("cannot read the record")};
+    bytes.resize(sizeof header + std::size_t(rest));
+    return decodeRecord(bytes.data(), bytes.size(), key);
+}
+
+// Writes the bytes to a new file beside the record and syncs it: its name, or empty with the
+// message said.
+std::string writeTemporary(RecordStore& store, const std::vector<unsigned char>& bytes,
+                           std::ostream& err)
+{
+    std::string name = store.path + ".XXXXXX";
+    const int fd = mkstemp(name.data());
+    if (fd < 0) {
+        say(store, store.folder, lastError("cannot write in the records folder"), err);
+        return "";
+    }
+    // The first failure's errno is the one told.
+    const bool written = writeAll(fd, bytes) && fsync(fd) == 0;
+    const std::string problem = written ? "" : lastError("cannot write the record");
+    const bool closed = close(fd) == 0;
+    if (written && closed)
+        return name;
+    say(store, store.path, written ? lastError("cannot write the record") : problem, err);
+    unlink(name.c_str());
+    return "";
+}
+
+} // namespace
+
+std::string recordFolder(const char* xdgStateHome, const char* home)
+{
+    if (xdgStateHome && xdgStateHome[0] == '/')
+        return std::string(xdgStateHome) + "/skyvarn";
+    if (home && home[0] == '/')
+        return std::string(home) + "/.local/state/skyvarn";
+    return "";
+}
+
+RecordStore openRecordStore(const std::string& folder, std::uint64_t key)
+{
+    RecordStore store;
+    store.folder = folder;
+    store.key = key;
+    if (!folder.empty())
+        store.path = folder + "/" + recordFileName(key);
+    return store;
+}
+
+std::optional<RaceRecord> loadRecord(RecordStore& store, std::ostream& err)
+{
+    if (store.path.empty())
+        return std::nullopt;
+    // Not blocking: a named pipe in its place is refused, not waited on.
+    const int fd = open(store.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0 && errno == ENOENT)
+        return std::nullopt;
+    const DecodedRecord decoded =
+        fd < 0 ? DecodedRecord{std::nullopt, lastError("cannot read the record")}
+               : readRecordFile(fd, store.key);
+    if (fd >= 0)
+        close(fd);
+    if (decoded.record)
+        return decoded.record;
+    say(store, store.path, decoded.problem + "; the record is ignored", err);
+    store.keepBadCopy = true;
+    return std::nullopt;
+}
+
+bool saveRecord(RecordStore& store, const RaceRecord& record, std::ostream& err)
+{
+    if (store.folder.empty()) {
+        say(store, "records", "no folder for them: neither XDG_STATE_HOME nor HOME is set", err);
+        return false;
+    }
+    const FolderProblem folderProblem = makeFolders(store.folder);
+    if (!folderProblem.folder.empty()) {
+        say(store, folderProblem.folder, folderProblem.text, err);
+        return false;
+    }
+    const std::string temporary = writeTemporary(store, encodeRecord(record, store.key), err);
+    if (temporary.empty())
+        return false;
+    const std::string badCopy = store.path + ".bad";
+    if (store.keepBadCopy && rename(store.path.c_str(), badCopy.c_str()) != 0 && errno != ENOENT) {
+        say(store, badCopy, lastError("cannot keep the bad record here"), err);
+        unlink(temporary.c_str());
+        return false;
+    }
+    if (rename(temporary.c_str(), store.path.c_str()) != 0) {
+        say(store, store.path, lastError("cannot write the record"), err);
+        unlink(temporary.c_str());
+        return false;
+    }
+    store.keepBadCopy = false;
+    // The rename is on the disk only once the folder is.
+    const int folderFd = open(store.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0 || fsync(folderFd) != 0)
+        say(store, store.folder, lastError("cannot sync the records folder"), err);
+    if (folderFd >= 0)
+        close(folderFd);
+    return true;
+}

@@ -6,14 +6,17 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr mode_t folderMode = 0700; // state is the user's own
+constexpr mode_t folderMode = 0700;                // state is the user's own
+constexpr const char* temporarySuffix = ".XXXXXX"; // mkstemp's pattern after the record's name
 
 // Writes "skyvarn: what: text" once per run.
 void say(RecordStore& store, const std::string& what, const std::string& text, std::ostream& err)
@@ -109,17 +112,44 @@ DecodedRecord readRecordFile(int fd, std::uint64_t key)
     return decodeRecord(bytes.data(), bytes.size(), key);
 }
 
+// Removes the temporary files that a program killed while writing this scene's record left
+// behind. A writer holds a lock on its file, so one still writing is left alone.
+void sweepTemporaries(const RecordStore& store)
+{
+    DIR* dir = opendir(store.folder.c_str());
+    if (!dir)
+        return;
+    const std::string record = store.path.substr(store.folder.size() + 1);
+    const std::size_t length = record.size() + std::strlen(temporarySuffix);
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() != length || name.compare(0, record.size() + 1, record + ".") != 0 ||
+            name == record + ".bad")
+            continue;
+        const std::string path = store.folder + "/" + name;
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+            unlink(path.c_str());
+        close(fd);
+    }
+    closedir(dir);
+}
+
 // Writes the bytes to a new file beside the record and syncs it: its name, or empty with the
 // message said.
 std::string writeTemporary(RecordStore& store, const std::vector<unsigned char>& bytes,
                            std::ostream& err)
 {
-    std::string name = store.path + ".XXXXXX";
+    std::string name = store.path + temporarySuffix;
     const int fd = mkstemp(name.data());
     if (fd < 0) {
         say(store, store.folder, lastError("cannot write in the records folder"), err);
         return "";
     }
+    // Held until the file is closed or the program ends, however it ends.
+    flock(fd, LOCK_EX);
     // The first failure's errno is the one told.
     const bool written = writeAll(fd, bytes) && fsync(fd) == 0;
     const std::string problem = written ? "" : lastError("cannot write the record");
@@ -158,7 +188,8 @@ std::optional<RaceRecord> loadRecord(RecordStore& store, std::ostream& err)
         return std::nullopt;
     // Not blocking: a named pipe in its place is refused, not waited on.
     const int fd = open(store.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0 && errno == ENOENT)
+    // No file, or no folder for it: no record yet.
+    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR))
         return std::nullopt;
     const DecodedRecord decoded =
         fd < 0 ? DecodedRecord{std::nullopt, lastError("cannot read the record")}
@@ -183,6 +214,7 @@ bool saveRecord(RecordStore& store, const RaceRecord& record, std::ostream& err)
         say(store, folderProblem.folder, folderProblem.text, err);
         return false;
     }
+    sweepTemporaries(store);
     const std::string temporary = writeTemporary(store, encodeRecord(record, store.key), err);
     if (temporary.empty())
         return false;

@@ -9,8 +9,9 @@ testPackages=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-dev pyt
 # The side-by-side benchmarks of scripts/bench: the peer libraries are linked by them alone.
 benchPackages=(libbenchmark-dev libtinyobjloader-dev libassimp-dev python3 xvfb)
 
-# The install and package checks: desktop-file-validate, man, cpack's dpkg-shlibdeps and file.
-testPackages+=(desktop-file-utils man-db dpkg-dev file)
+# The install and package checks: desktop-file-validate, man, cpack's dpkg-shlibdeps and file,
+# lintian, appstreamcli and readelf.
+testPackages+=(desktop-file-utils man-db dpkg-dev file lintian appstream binutils)
 
 missingPackages()
 {

@@ -1,5 +1,7 @@
 """The build folder a program under test comes from, and installing it into a prefix."""
 
+import contextlib
+import fcntl
 import os
 import subprocess
 
@@ -22,8 +24,18 @@ def source_folder(build):
     raise AssertionError("no source folder in the cache of " + build)
 
 
-def install(build, prefix):
-    """`cmake --install` of the build into prefix."""
-    result = subprocess.run(["cmake", "--install", build, "--prefix", str(prefix)],
-                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+@contextlib.contextmanager
+def manifest_held(build):
+    """While held, no install() of these tests, in any process, rewrites the build's
+    install_manifest.txt: a test that reads the manifest of its own install holds it."""
+    with open(os.path.join(build, "install_manifest.lock"), "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        yield
+
+
+def install(build, prefix, held=False):
+    """`cmake --install` of the build into prefix; held=True inside manifest_held(build)."""
+    with contextlib.nullcontext() if held else manifest_held(build):
+        result = subprocess.run(["cmake", "--install", build, "--prefix", str(prefix)],
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     assert result.returncode == 0, result.stdout

@@ -1,12 +1,14 @@
 """The installed program: `cmake --install` into a temporary prefix, started from an empty folder,
-where it must find its installed scene, also after the prefix has been moved."""
+where it must find its installed scene, also after the prefix has been moved; and the README's
+uninstall, which empties the prefix again even after a package was made from the same build."""
 
 import os
+import subprocess
 
 import pytest
 
 import xsession
-from buildTree import build_folder, install
+from buildTree import build_folder, install, manifest_held, source_folder
 
 
 def looks_like_the_city(picture):
@@ -32,3 +34,25 @@ def test_installed_program_reads_its_scene_from_an_empty_folder(skyvarn, tmp_pat
         assert not [line for line in program.stderr().splitlines() if line.startswith("skyvarn")]
         assert not program.sanitizer_reports(), program.stderr()
     assert os.listdir(empty) == []
+
+
+def test_uninstall_empties_the_prefix_even_after_cpack_ran_in_the_build(skyvarn, tmp_path):
+    build = build_folder(skyvarn.binary)
+    prefix = tmp_path / "prefix"
+    manifest = os.path.join(build, "install_manifest.txt")
+    with manifest_held(build):
+        install(build, prefix, held=True)
+        with open(manifest) as f:
+            installed = f.read()
+        packaged = subprocess.run(
+            ["cpack", "--config", os.path.join(build, "CPackConfig.cmake"), "-G", "DEB", "-B",
+             str(tmp_path / "package")], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+            text=True)
+        assert packaged.returncode == 0, packaged.stdout
+        with open(manifest) as f:
+            assert f.read() == installed, "cpack rewrote the manifest of the user's install"
+        removed = subprocess.run(
+            [os.path.join(source_folder(build), "scripts/uninstall"), build],
+            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    assert removed.returncode == 0, removed.stdout
+    assert os.listdir(prefix) == []

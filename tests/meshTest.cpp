@@ -1,4 +1,5 @@
 // Vector helpers and the OBJ loader, on small files written next to each check.
+#include "mesh/contentHash.h"
 #include "mesh/model.h"
 #include "mesh/objLoader.h"
 #include "mesh/objNumbers.h"
@@ -21,7 +22,9 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace std::string_literals;
@@ -361,19 +364,19 @@ TEST(ObjReport, CountsLinesCutLinesAndLeftOutTriangles)
     struct Case {
         std::string text;
         long lines;
-        long cutLines;
+        long cutLines, firstCutLine;
         long leftOut;
     };
     const Case cases[] = {
-        {"", 0, 0, 0},
-        {"\n", 1, 0, 0},
-        {"v 1 2 3", 1, 0, 0},
-        {"v 1 2 3\n", 1, 0, 0},
-        {"a\nb\n\nc", 4, 0, 0},
-        {std::string("\0abc", 4), 1, 0, 0}, // a last line that a NUL empties is still a line
-        {std::string(1023, '#') + "\n" + std::string(1024, '#') + "\n", 2, 1, 0},
-        {std::string(600000, '#'), 1, 1, 0}, // longer than a read chunk, at the end of the file
-        {vertexLines(3) + "f 1 2 3 9 0\nf 1 2\nf 3 2 1\n", 6, 0, 2},
+        {"", 0, 0, 0, 0},
+        {"\n", 1, 0, 0, 0},
+        {"v 1 2 3", 1, 0, 0, 0},
+        {"v 1 2 3\n", 1, 0, 0, 0},
+        {"a\nb\n\nc", 4, 0, 0, 0},
+        {std::string("\0abc", 4), 1, 0, 0, 0}, // a last line that a NUL empties is still a line
+        {std::string(1023, '#') + "\n" + std::string(1024, '#') + "\n", 2, 1, 2, 0},
+        {"\n\n" + std::string(600000, '#'), 3, 1, 3, 0}, // longer than a read chunk, at the end
+        {vertexLines(3) + "f 1 2 3 9 0\nf 1 2\nf 3 2 1\n", 6, 0, 0, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
@@ -382,17 +385,68 @@ TEST(ObjReport, CountsLinesCutLinesAndLeftOutTriangles)
         ObjReport report;
         readObj(model, in, report);
         EXPECT_EQ(report.lineCount, c.lines);
-        EXPECT_EQ(report.cutLineCount, c.cutLines);
+        EXPECT_EQ(report.cutLines.lineCount, c.cutLines);
+        EXPECT_EQ(report.cutLines.firstLine, c.firstCutLine);
         EXPECT_EQ(report.skippedTriangles, c.leftOut);
     }
 }
 
-TEST(ObjFile, MissingFileIsReportedOnceWithoutLineBreak)
+// Each left-out triangle is charged to the first of its corners that names no vertex, by what
+// that corner's text is; a '.' in a reference is named even when every triangle is kept.
+TEST(ObjReport, LeftOutTrianglesAreChargedToTheirCause)
+{
+    struct Expected {
+        long lineCount, firstLine, triangles;
+    };
+    struct Case {
+        std::string faceLines; // after four vertices, so that the first face line is line 5
+        Expected comment, point, beyond, notANumber;
+    };
+    const Case cases[] = {
+        {"f 1/1/1 2/2/1 3/3/1 4/4/1  # quad\nf 1 2 3 # x\n", {2, 5, 4}, {}, {}, {}},
+        {"f 1 2 3 4 #5 6 7\n", {1, 5, 3}, {}, {}, {}},
+        {"f 1 2 3#x\n", {}, {}, {}, {}}, // a '#' inside a corner's text ends its number
+        {"f 1.0 2.0 3.0\n", {}, {1, 5, 4}, {}, {}},
+        {"f 1.2 3 4\nf 1 2 3\nf 1 2.3 4\n", {}, {2, 5, 0}, {}, {}},
+        {"f 1 2 9\nf -5 1 2\nf 1 2 0\n", {}, {}, {2, 5, 2}, {1, 7, 1}},
+        {"f 1 2 x 3 4 /2 # 1.2\n", {1, 5, 1}, {}, {}, {1, 5, 4}},
+        {"f 1.5 2 3 # 9 9\n", {1, 5, 3}, {1, 5, 1}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.faceLines);
+        std::istringstream in(vertexLines(4) + c.faceLines);
+        Model model;
+        ObjReport report;
+        readObj(model, in, report);
+        const Expected expected[faceProblemCount] = {c.comment, c.point, c.beyond, c.notANumber};
+        long leftOut = 0;
+        for (int p = 0; p < faceProblemCount; ++p) {
+            SCOPED_TRACE(p);
+            EXPECT_EQ(report.faces[p].lineCount, expected[p].lineCount);
+            EXPECT_EQ(report.faces[p].firstLine, expected[p].firstLine);
+            EXPECT_EQ(report.faces[p].count, expected[p].triangles);
+            leftOut += report.faces[p].count;
+        }
+        EXPECT_EQ(leftOut, report.skippedTriangles);
+    }
+}
+
+TEST(ObjReport, NonFiniteVerticesAreCountedFromTheirFirstLine)
+{
+    std::istringstream in("v 1 2 3\nv nan 0 0\nvn inf 0 0\nv 1e39 1 1\nv 0 0 -inf\nv 1 x 3\n");
+    Model model;
+    ObjReport report;
+    readObj(model, in, report);
+    EXPECT_EQ(report.nonFiniteVertices.firstLine, 2);
+    EXPECT_EQ(report.nonFiniteVertices.count, 4); // the last one keeps the slots of "v 0 0 -inf"
+}
+
+TEST(ObjFile, MissingFileIsReportedOnceOnItsOwnLine)
 {
     const std::string path = ::testing::TempDir() + "meshTest-none/missing.obj";
     ::testing::internal::CaptureStdout();
     const Model model(path.c_str());
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Error opening file \"" + path + "\"");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Error opening file \"" + path + "\"\n");
     EXPECT_TRUE(model.vertices.empty());
     EXPECT_TRUE(model.vertexFaces.empty());
     EXPECT_TRUE(model.faces.empty());
@@ -440,6 +494,86 @@ TEST(ObjFile, NamedPipeIsReadWithoutWaitingForAWriter)
     EXPECT_EQ(fed.vertices.size(), 3u);
     EXPECT_EQ(fed.faces.size(), 1u);
     std::remove(path.c_str());
+}
+
+// A device or a socket may never end or may wait for ever: it is named and left unread.
+TEST(ObjFile, DevicesAndSocketsAreNotRead)
+{
+    const std::string socketPath =
+        ::testing::TempDir() + "meshTest-socket-" + std::to_string(::getpid()) + ".obj";
+    std::remove(socketPath.c_str());
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+
+    const std::pair<std::string, UnreadKind> cases[] = {
+        {"/dev/zero", UnreadKind::characterDevice},
+        {"/dev/null", UnreadKind::characterDevice},
+        {socketPath, UnreadKind::socket},
+    };
+    for (const auto& [path, kind] : cases) {
+        SCOPED_TRACE(path);
+        Model model;
+        ::testing::internal::CaptureStdout();
+        const ObjReport report = loadObjReporting(model, path.c_str());
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(report.unread, kind);
+        EXPECT_EQ(report.openError, 0);
+        EXPECT_EQ(report.lineCount, 0);
+        EXPECT_TRUE(model.vertices.empty());
+    }
+    ::close(listener);
+    std::remove(socketPath.c_str());
+}
+
+// The fingerprint depends on the bytes alone: not on the pieces they arrive in, nor on whether
+// they come from a file, a pipe or a stream.
+TEST(ObjReport, ContentHashDependsOnTheBytesAlone)
+{
+    std::string text = vertexLines(3000) + "f 1 2 3\n";
+    text += std::string(5, '\0') + "tail without a line feed";
+    const auto hashInPieces = [&text](std::size_t piece) {
+        ContentHash hash;
+        for (std::size_t at = 0; at < text.size(); at += piece)
+            hash.add(text.data() + at, std::min(piece, text.size() - at));
+        return hash.value();
+    };
+    const std::uint64_t whole = hashInPieces(text.size());
+    for (std::size_t piece : {1, 3, 7, 8, 9, 64, 4097})
+        EXPECT_EQ(hashInPieces(piece), whole) << piece;
+    std::uint64_t split = 0;
+    for (std::size_t at = 0; at < text.size(); at += 8 * 333)
+        split +=
+            hashWords(text.data() + at, std::min<std::size_t>(8 * 333, text.size() - at), at / 8);
+    EXPECT_EQ(finishHash(split, text.size()), whole);
+
+    std::istringstream in(text);
+    Model streamed;
+    ObjReport report;
+    readObj(streamed, in, report);
+    EXPECT_EQ(report.contentHash, whole);
+    Model fromFile;
+    const std::string path =
+        ::testing::TempDir() + "meshTest-hash-" + std::to_string(::getpid()) + ".obj";
+    std::ofstream(path, std::ios::binary) << text;
+    EXPECT_EQ(loadObjReporting(fromFile, path.c_str()).contentHash, whole);
+    std::remove(path.c_str());
+
+    // Any change of a byte, of the order of two words or of the length changes it.
+    std::string changed = text;
+    changed[100] ^= 1;
+    std::string swapped = text;
+    std::swap_ranges(swapped.begin(), swapped.begin() + 8, swapped.begin() + 8);
+    for (const std::string& other : {changed, swapped, text + '\0', text.substr(1)}) {
+        ContentHash hash;
+        hash.add(other.data(), other.size());
+        EXPECT_NE(hash.value(), whole);
+    }
 }
 
 TEST(ObjSamples, RealExportsLoadCompletely)

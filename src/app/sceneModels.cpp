@@ -7,10 +7,12 @@
 #include "mesh/objLoader.h"
 #include "mesh/scene.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -61,33 +63,76 @@ std::string installedSceneFolder()
     return folder.string();
 }
 
-std::string counted(long count, const char* thing)
+std::string counted(long count, const char* thing, const char* things = nullptr)
 {
-    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+    if (count == 1)
+        return "1 " + std::string(thing);
+    return std::to_string(count) + " " + (things ? things : thing + std::string("s"));
 }
 
-// What is wrong with a loaded file, for a user; empty when nothing is.
-std::string problemText(const ObjReport& report, const Model& model)
+std::string unreadText(UnreadKind kind)
+{
+    switch (kind) {
+    case UnreadKind::characterDevice:
+        return "is a character device, not read";
+    case UnreadKind::blockDevice:
+        return "is a block device, not read";
+    case UnreadKind::socket:
+        return "is a socket, not read";
+    case UnreadKind::none:
+        break;
+    }
+    return {};
+}
+
+// One message line of a file, after its path: ":LINE: " names the first line it concerns.
+struct Problem {
+    long line; // 0 for the file as a whole
+    std::string text;
+};
+
+// Why face lines lost triangles, in the words of someone writing the file.
+const char* const faceProblemTexts[faceProblemCount] = {
+    "a '#' comment after the face corners is read as more corners",
+    "a '.' inside a face reference splits it in two",
+    "a vertex index beyond the vertices defined before its line",
+    "a vertex reference that is 0 or not a whole number",
+};
+
+// What is wrong with a loaded file, for a user, one line per cause, the file as a whole first
+// and then by the first line each cause concerns; empty when nothing is.
+std::vector<Problem> fileProblems(const ObjReport& report, const Model& model)
 {
     if (report.openError != 0)
-        return std::string("cannot be opened: ") + std::strerror(report.openError);
+        return {{0, std::string("cannot be opened: ") + std::strerror(report.openError)}};
     if (report.isDirectory)
-        return "is a directory";
-    std::string text;
-    const auto add = [&text](const std::string& part) {
-        text += (text.empty() ? "" : "; ") + part;
-    };
+        return {{0, "is a directory"}};
+    if (report.unread != UnreadKind::none)
+        return {{0, unreadText(report.unread)}};
+    std::vector<Problem> problems;
     if (model.faces.empty())
-        add(counted(report.lineCount, "line") + " read but no triangles");
-    if (report.skippedTriangles > 0)
-        add(counted(report.skippedTriangles, "triangle") +
-            " skipped for vertex indices out of range");
-    if (report.cutLineCount > 0)
-        add(counted(report.cutLineCount, "line") + " longer than " + std::to_string(maxLineLength) +
-            " characters cut");
-    return text;
+        problems.push_back({0, counted(report.lineCount, "line") + " read but no triangles"});
+    for (int p = 0; p < faceProblemCount; ++p) {
+        const LineProblem& face = report.faces[p];
+        if (face.lineCount > 0)
+            problems.push_back({face.firstLine, std::string(faceProblemTexts[p]) + " (" +
+                                                    counted(face.lineCount, "line") + ", " +
+                                                    counted(face.count, "triangle") +
+                                                    " left out)"});
+    }
+    if (report.nonFiniteVertices.lineCount > 0)
+        problems.push_back({report.nonFiniteVertices.firstLine,
+                            counted(report.nonFiniteVertices.count, "vertex", "vertices") +
+                                " with a coordinate that is not a finite number (nan, inf or "
+                                "too large)"});
+    if (report.cutLines.lineCount > 0)
+        problems.push_back({report.cutLines.firstLine,
+                            counted(report.cutLines.lineCount, "line") + " longer than " +
+                                std::to_string(maxLineLength) + " characters cut"});
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const Problem& a, const Problem& b) { return a.line < b.line; });
+    return problems;
 }
-
 } // namespace
 
 std::string chooseSceneFolder(const std::string& sceneOption)
@@ -102,8 +147,10 @@ void loadSceneModels(const std::string& folder)
     for (const SceneFile& file : sceneFiles) {
         const std::string path = scenePath(folder, file.name);
         const ObjReport report = loadObjReporting(*file.model, path.c_str());
-        const std::string problem = problemText(report, *file.model);
-        if (!problem.empty())
-            std::fprintf(stderr, "skyvarn: %s: %s\n", path.c_str(), problem.c_str());
+        for (const Problem& problem : fileProblems(report, *file.model)) {
+            const std::string line = problem.line > 0 ? ":" + std::to_string(problem.line) : "";
+            std::fprintf(stderr, "skyvarn: %s%s: %s\n", path.c_str(), line.c_str(),
+                         problem.text.c_str());
+        }
     }
 }

@@ -6,6 +6,7 @@
 #include "mesh/objTokens.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -124,4 +125,56 @@ int readFaceLine(Model& model, std::string_view line)
         previous = current;
     }
     return leftOut;
+}
+
+void describeFaceLine(const Model& model, std::string_view line, long lineNumber,
+                      LineProblem (&problems)[faceProblemCount])
+{
+    const int listLengths[3] = {int(model.vertices.size()), int(model.texCoords.size()),
+                                int(model.fileNormals.size())};
+    const std::size_t commentAt = std::min(line.find('#'), line.size());
+    struct Reference {
+        Corner corner;
+        std::size_t begin, end; // the token's place in the line
+    };
+    std::vector<Reference> references;
+    Tokens tokens(line, IsFaceDelimiter());
+    std::string_view token;
+    tokens.next(token);
+    bool pointInside = false;
+    while (tokens.next(token)) {
+        Reference reference;
+        readCorner(token, listLengths, reference.corner);
+        reference.begin = std::size_t(token.data() - line.data());
+        reference.end = reference.begin + token.size();
+        const bool touchesPoint = (reference.begin > 0 && line[reference.begin - 1] == '.') ||
+                                  (reference.end < line.size() && line[reference.end] == '.');
+        pointInside = pointInside || (touchesPoint && reference.end <= commentAt);
+        references.push_back(reference);
+    }
+    // Why a reference names no vertex, judged from its text alone.
+    const auto cause = [&](const Reference& r) {
+        if (r.begin >= commentAt)
+            return faceComment;
+        if ((r.begin > 0 && line[r.begin - 1] == '.') ||
+            (r.end < line.size() && line[r.end] == '.'))
+            return facePoint;
+        const std::string_view text = line.substr(r.begin, r.end - r.begin);
+        int number = 0;
+        const bool isNumber = scanInteger(text.substr(0, text.find('/')), number) && number != 0;
+        return isNumber ? faceBeyondList : faceNotANumber;
+    };
+    long leftOut[faceProblemCount] = {};
+    for (std::size_t k = 2; k < references.size(); ++k) {
+        for (const Reference* r : {&references[0], &references[k - 1], &references[k]}) {
+            const int vertex = r->corner.index[0];
+            if (vertex < 0 || vertex >= listLengths[0]) {
+                ++leftOut[cause(*r)];
+                break;
+            }
+        }
+    }
+    for (int p = 0; p < faceProblemCount; ++p)
+        if (leftOut[p] > 0 || (p == facePoint && pointInside))
+            problems[p].add(lineNumber, leftOut[p]);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "mesh/model.h"
+#include "mesh/objLoader.h"
 
 #include <string_view>
 
@@ -10,3 +11,9 @@
 // point separates too, so "1.5" names the corners 1 and 5.
 // Returns the number of fan triangles left out because they name a vertex that is not there.
 int readFaceLine(Model& model, std::string_view line);
+
+// Adds why the face line left triangles out, or holds a '.' inside a reference, to `problems`.
+// Called after readFaceLine on the same line, only when it left something out or the line has a
+// '.', so that the common line costs nothing more.
+void describeFaceLine(const Model& model, std::string_view line, long lineNumber,
+                      LineProblem (&problems)[faceProblemCount]);

@@ -1,6 +1,6 @@
 // Opens the OBJ file a model is loaded from: a regular file through a stream, a named pipe
-// without waiting for a writer. A path that cannot be opened gets the loader's one message, sent
-// at once so that it is seen while the program runs.
+// without waiting for a writer; a device or a socket is never read. A path that cannot be opened
+// gets the loader's one message, sent at once so that it is seen while the program runs.
 #include "mesh/objLoader.h"
 
 #include <cerrno>
@@ -18,7 +18,7 @@ void reportUnopenable(const char* path, ObjReport& report)
     report.openError = errno != 0 ? errno : EIO; // errno is cleared before each open
     std::fputs("Error opening file \"", stdout);
     std::fputs(path, stdout);
-    std::fputs("\"", stdout);
+    std::fputs("\"\n", stdout);
     std::fflush(stdout);
 }
 
@@ -65,6 +65,18 @@ void readFifo(Model& model, const char* path, ObjReport& report)
     ::close(descriptor);
 }
 
+// Devices such as /dev/zero never end, and sockets or terminals wait for input.
+UnreadKind unreadKind(const struct stat& status)
+{
+    if (S_ISCHR(status.st_mode))
+        return UnreadKind::characterDevice;
+    if (S_ISBLK(status.st_mode))
+        return UnreadKind::blockDevice;
+    if (S_ISSOCK(status.st_mode))
+        return UnreadKind::socket;
+    return UnreadKind::none;
+}
+
 } // namespace
 
 ObjReport loadObjReporting(Model& model, const char* path)
@@ -72,6 +84,10 @@ ObjReport loadObjReporting(Model& model, const char* path)
     ObjReport report;
     struct stat status;
     const bool found = ::stat(path, &status) == 0;
+    if (found)
+        report.unread = unreadKind(status);
+    if (report.unread != UnreadKind::none)
+        return report;
     if (found && S_ISFIFO(status.st_mode)) {
         readFifo(model, path, report);
         return report;

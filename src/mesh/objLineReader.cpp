@@ -38,7 +38,9 @@ void LineReader::refill()
     if (readCount_++ > 0 && buffer_.size() < lastChunkSize)
         buffer_.resize(buffer_.size() * 2);
     in_.read(buffer_.data() + end_, std::streamsize(buffer_.size() - end_));
-    end_ += std::size_t(in_.gcount());
+    const std::size_t count = std::size_t(in_.gcount());
+    hash_.add(buffer_.data() + end_, count);
+    end_ += count;
     bufferHasNul_ = std::memchr(buffer_.data(), '\0', end_) != nullptr;
     if (!in_)
         streamEnded_ = true;

@@ -1,6 +1,8 @@
 // Cuts a stream into the lines the OBJ reader sees, at most maxLineLength characters each.
 #pragma once
 
+#include "mesh/contentHash.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -54,6 +56,9 @@ public:
     long lineCount() const { return lineCount_; }
     long cutLineCount() const { return cutLineCount_; }
 
+    // The fingerprint of every byte read from the stream so far.
+    std::uint64_t contentHash() const { return hash_.value(); }
+
 private:
     // Small files need only a small buffer; large ones are read in chunks of up to 256 KiB. The
     // buffer always has room for a line of maxLineLength characters and more.
@@ -84,5 +89,6 @@ private:
     bool finished_ = false;
     long lineCount_ = 0;
     long cutLineCount_ = 0;
+    ContentHash hash_;
     char longLine_[maxLineLength];
 };

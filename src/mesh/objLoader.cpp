@@ -8,6 +8,8 @@
 #include "mesh/objNumbers.h"
 #include "mesh/objTokens.h"
 
+#include <cmath>
+
 namespace {
 
 // The three number slots that "v", "vt" and "vn" lines share: a number that cannot be read
@@ -16,13 +18,17 @@ struct NumberSlots {
     float value[3] = {0, 0, 0};
 };
 
-void readLine(Model& model, std::string_view line, NumberSlots& slots, ObjReport& report)
+void readLine(Model& model, std::string_view line, long lineNumber, NumberSlots& slots,
+              ObjReport& report)
 {
     constexpr float texelsToUnits = 0.03125f; // texture coordinates are written in 32-texel units
     if (line.empty())
         return;
     if (line[0] == 'f') {
-        report.skippedTriangles += readFaceLine(model, line);
+        const int leftOut = readFaceLine(model, line);
+        report.skippedTriangles += leftOut;
+        if (leftOut > 0 || line.find('.') != std::string_view::npos)
+            describeFaceLine(model, line, lineNumber, report.faces);
         return;
     }
     if (line[0] != 'v')
@@ -38,6 +44,8 @@ void readLine(Model& model, std::string_view line, NumberSlots& slots, ObjReport
     } else {
         scanFloats(line.substr(1), 3, s);
         model.addVertex(Vec3{s[0], s[1], s[2]});
+        if (!std::isfinite(s[0]) || !std::isfinite(s[1]) || !std::isfinite(s[2]))
+            report.nonFiniteVertices.add(lineNumber, 1);
     }
 }
 
@@ -67,8 +75,11 @@ void readObj(Model& model, std::istream& in, ObjReport& report)
     LineReader reader(in);
     NumberSlots slots;
     std::string_view line;
-    while (reader.next(line))
-        readLine(model, line, slots, report);
+    while (reader.next(line)) {
+        if (reader.cutLineCount() != report.cutLines.lineCount)
+            report.cutLines.add(reader.lineCount(), 1);
+        readLine(model, line, reader.lineCount(), slots, report);
+    }
     report.lineCount = reader.lineCount();
-    report.cutLineCount = reader.cutLineCount();
+    report.contentHash = reader.contentHash();
 }

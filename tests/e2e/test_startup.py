@@ -16,7 +16,7 @@ def test_missing_scene_files_print_one_message_each_and_run_on(start):
     p.wait_frames(10)
     assert p.alive()
     assert p.escape() == 0
-    assert p.stdout() == "".join('Error opening file "%s"' % n for n in SCENE_FILES)
+    assert p.stdout() == "".join('Error opening file "%s"\n' % n for n in SCENE_FILES)
 
 
 def test_escape_key_down_quits_at_once(program):

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+// The word mixer behind the file fingerprint: two multiplications per word, with no chain from
+// one word to the next, so that the loop runs at the processor's multiply rate.
+#include "mesh/contentHash.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr std::uint64_t positionFactor = 0x9e3779b97f4a7c15ULL;
+constexpr std::uint64_t mixFactor1 = 0xbf58476d1ce4e5b9ULL;
+constexpr std::uint64_t mixFactor2 = 0x94d049bb133111ebULL;
+
+std::uint64_t mix(std::uint64_t x)
+{
+    x ^= x >> 30;
+    x *= mixFactor1;
+    x ^= x >> 27;
+    x *= mixFactor2;
+    return x ^ (x >> 31);
+}
+
+// A word of the file's bytes in little-endian order, whatever the machine's order.
+std::uint64_t loadWord(const char* at, std::size_t count)
+{
+    unsigned char bytes[8] = {};
+    std::memcpy(bytes, at, count);
+    std::uint64_t word = 0;
+    for (int k = 7; k >= 0; --k)
+        word = word << 8 | bytes[k];
+    return word;
+}
+
+std::uint64_t mixWord(std::uint64_t word, std::uint64_t position)
+{
+    return mix(word ^ (position + 1) * positionFactor);
+}
+
+} // namespace
+
+std::uint64_t hashWords(const char* data, std::size_t byteCount, std::uint64_t firstWord)
+{
+    std::uint64_t sum = 0;
+    const std::size_t wholeWords = byteCount / 8;
+    for (std::size_t k = 0; k < wholeWords; ++k)
+        sum += mixWord(loadWord(data + 8 * k, 8), firstWord + k);
+    const std::size_t rest = byteCount % 8;
+    if (rest > 0)
+        sum += mixWord(loadWord(data + 8 * wholeWords, rest), firstWord + wholeWords);
+    return sum;
+}
+
+std::uint64_t finishHash(std::uint64_t wordSum, std::uint64_t length)
+{
+    return mix(wordSum ^ mix(length + positionFactor));
+}
+
+void ContentHash::add(const char* data, std::size_t count)
+{
+    if (carryCount_ > 0) {
+        const std::size_t taken = std::min(count, 8 - carryCount_);
+        std::memcpy(carry_ + carryCount_, data, taken);
+        carryCount_ += taken;
+        length_ += taken;
+        data += taken;
+        count -= taken;
+        if (carryCount_ < 8)
+            return;
+        sum_ += hashWords(carry_, 8, (length_ - 8) / 8);
+        carryCount_ = 0;
+    }
+    const std::size_t whole = count / 8 * 8;
+    sum_ += hashWords(data, whole, length_ / 8);
+    length_ += whole;
+    carryCount_ = count - whole;
+    std::memcpy(carry_, data + whole, carryCount_);
+    length_ += carryCount_;
+}
+
+std::uint64_t ContentHash::value() const
+{
+    std::uint64_t sum = sum_;
+    if (carryCount_ > 0)
+        sum += hashWords(carry_, carryCount_, length_ / 8);
+    return finishHash(sum, length_);
+}

@@ -290,11 +290,22 @@ TEST_F(MenuEffects, MainMenuTogglesInstructionsStartsTheRaceAndQuits)
     EXPECT_TRUE(viewer.showInstructions);
     onMainMenu(1);
     EXPECT_FALSE(viewer.showInstructions);
+    // Mid-race, seen from the overview with the light steered and the first checkpoint passed.
     onMainMenu(2);
+    viewer.firstPerson = 0;
+    viewer.navTarget = navLight;
+    viewer.playerPosition = {-40, 2, -47};
+    viewer.playerHeading = 95;
+    race.checkpointActive[firstCheckpointFlag] = false;
+    onMainMenu(2);
+    EXPECT_FLOAT_EQ(viewer.playerPosition.x, -40);
+    EXPECT_FLOAT_EQ(viewer.playerPosition.y, 2);
+    EXPECT_FLOAT_EQ(viewer.playerPosition.z, 30);
+    EXPECT_FLOAT_EQ(viewer.playerHeading, 180);
     EXPECT_EQ(viewer.firstPerson, 1);
     EXPECT_EQ(viewer.navTarget, navPlayer);
-    EXPECT_TRUE(race.checkpointActive[0]);
-    EXPECT_TRUE(race.checkpointActive[1]);
+    EXPECT_TRUE(race.checkpointActive[finishFlag]);
+    EXPECT_TRUE(race.checkpointActive[firstCheckpointFlag]);
     EXPECT_EXIT(onMainMenu(0), ::testing::ExitedWithCode(0), "");
 }
 

@@ -1,7 +1,6 @@
 // The overlay's texts as data: number formatting, status lines, the instructions page and their
 // places in windows of any size.
 #include "race/overlayLayout.h"
-#include "race/raceView.h"
 
 #include <gtest/gtest.h>
 
@@ -54,12 +53,8 @@ TEST(StatusLines, ShowEverySettingAtItsPlace)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.nav) + " / " + c.cam + " / " + c.crease);
-        RaceView state;
-        state.navTarget = c.navTarget;
-        state.firstPerson = c.firstPerson;
-        state.currentCreaseAngle = c.creaseAngle;
-        state.weightedCreasing = c.weighted;
-        const StatusLines lines = statusLines(state);
+        const StatusLines lines =
+            statusLines({c.navTarget, c.firstPerson, c.creaseAngle, c.weighted});
         const OverlayText expected[] = {
             {0, 787, c.nav},      {0, 774, c.cam},       {0, 761, "Current Crease Angle: "},
             {180, 761, c.crease}, {0, 748, c.weighting},
@@ -143,7 +138,7 @@ std::vector<Drawn> everyText(int side, const StatusLines& status)
 
 TEST(Layout, At800PixelsEveryTextIsWhereTheLayoutPutsIt)
 {
-    const StatusLines status = statusLines(RaceView{});
+    const StatusLines status = statusLines(StatusSettings{});
     const std::vector<PlacedText> placed = placeStatusLines(status, 800);
     for (std::size_t i = 0; i < status.size(); ++i) {
         EXPECT_EQ(placed[i].at.x, status[i].x);
@@ -165,7 +160,7 @@ TEST(Layout, At800PixelsEveryTextIsWhereTheLayoutPutsIt)
 
 TEST(Layout, SmallerWindowsKeepThePixelSpacingFromEachCorner)
 {
-    const StatusLines status = statusLines(RaceView{});
+    const StatusLines status = statusLines(StatusSettings{});
     for (int side : {799, 500, 333, 300, 200, 1200}) {
         SCOPED_TRACE("side " + std::to_string(side));
         const std::vector<PlacedText> lines = placeStatusLines(status, side);
@@ -204,11 +199,7 @@ TEST(Layout, SmallerWindowsKeepThePixelSpacingFromEachCorner)
 
 TEST(Layout, NoTwoTextsOverlapFrom200PixelsUp)
 {
-    RaceView longest;
-    longest.firstPerson = 1;
-    longest.navTarget = navPlayer;
-    longest.weightedCreasing = false;
-    longest.currentCreaseAngle = 15;
+    const StatusSettings longest = {navPlayer, 1, 15, false};
     for (int side = 200; side <= 1000; side += 7) {
         SCOPED_TRACE("side " + std::to_string(side));
         const std::vector<Drawn> drawn = everyText(side, statusLines(longest));

@@ -1,7 +1,5 @@
 // Race phases, pass tests, stopwatch and marker geometry, as pure state with no window.
 #include "race/race.h"
-#include "frame/viewerState.h"
-#include "race/overlay.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +12,7 @@ constexpr float quarterPi = 0.78539816f;
 
 class RaceTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        race = RaceState{};
-        viewer = ViewerState{};
-    }
+    void SetUp() override { race = RaceState{}; }
 
     struct Frame {
         RaceMarkers markers;
@@ -26,13 +20,13 @@ protected:
         bool timeShown;
     };
 
-    // One frame in program order: the race step's pass tests, then the overlay's race time.
+    // One frame in program order: the pass tests, the markers and the overlay's race time, then
+    // the finish display's countdown.
     static Frame runFrame(Vec3 player, int nowMs)
     {
         Frame frame{passCheckpoints(race, player, nowMs), race.finishCountdown,
                     raceTimeShown(race)};
-        if (frame.timeShown)
-            countDownFinish(race);
+        countDownFinish(race);
         return frame;
     }
 };
@@ -48,7 +42,7 @@ TEST_F(RaceTest, PhasesFromIdleThroughBothLegsToTheFinishDisplay)
     EXPECT_EQ(runFrame({-40, 2, 30}, 500).markers, RaceMarkers::none);
     EXPECT_FALSE(raceTimeShown(race));
 
-    startRace(viewer, 1000);
+    startRace(race, 1000);
     struct Step {
         Vec3 player;
         int nowMs;
@@ -73,8 +67,8 @@ TEST_F(RaceTest, PhasesFromIdleThroughBothLegsToTheFinishDisplay)
         const Frame frame = runFrame(s.player, s.nowMs);
         EXPECT_EQ(frame.markers, s.markers);
         EXPECT_TRUE(frame.timeShown);
-        EXPECT_EQ(race.checkpointActive[0], s.finishArmed);
-        EXPECT_EQ(race.checkpointActive[1], s.firstArmed);
+        EXPECT_EQ(race.checkpointActive[finishFlag], s.finishArmed);
+        EXPECT_EQ(race.checkpointActive[firstCheckpointFlag], s.firstArmed);
         EXPECT_EQ(race.finishCountdown, s.countdown);
         EXPECT_EQ(raceMilliseconds(race, s.nowMs), s.stopwatchMs);
     }
@@ -100,47 +94,37 @@ TEST_F(RaceTest, FootprintsAreClosedOnXAndZAndIgnoreHeight)
     for (const Case& c : cases) {
         SCOPED_TRACE(describe(c.player));
         race = RaceState{};
-        startRace(viewer, 1000);
+        startRace(race, 1000);
         passCheckpoints(race, c.player, 1250);
-        EXPECT_EQ(race.checkpointActive[0], !c.finishes);
-        EXPECT_EQ(race.checkpointActive[1], !c.passesFirst);
+        EXPECT_EQ(race.checkpointActive[finishFlag], !c.finishes);
+        EXPECT_EQ(race.checkpointActive[firstCheckpointFlag], !c.passesFirst);
         // The finish needs no first checkpoint, and it stops the watch at once.
         EXPECT_EQ(race.raceState, c.finishes ? stopwatchStopped : stopwatchRunning);
         EXPECT_EQ(raceMilliseconds(race, 9000), c.finishes ? 250 : 8000);
     }
 }
 
-TEST_F(RaceTest, StartRaceDuringARaceRestartsFromTheStartPose)
+TEST_F(RaceTest, StartRaceDuringARaceRestartsIt)
 {
-    startRace(viewer, 1000);
-    viewer.firstPerson = 0;
-    viewer.navTarget = navLight;
+    startRace(race, 1000);
     runFrame({-40, 2, -47}, 4000);
-    ASSERT_FALSE(race.checkpointActive[1]);
+    ASSERT_FALSE(race.checkpointActive[firstCheckpointFlag]);
 
-    viewer.playerPosition = {-40, 2, -47};
-    viewer.playerHeading = 95;
-    startRace(viewer, 6000);
-    EXPECT_FLOAT_EQ(viewer.playerPosition.x, -40);
-    EXPECT_FLOAT_EQ(viewer.playerPosition.y, 2);
-    EXPECT_FLOAT_EQ(viewer.playerPosition.z, 30);
-    EXPECT_FLOAT_EQ(viewer.playerHeading, 180);
-    EXPECT_EQ(viewer.firstPerson, 1);
-    EXPECT_EQ(viewer.navTarget, navPlayer);
-    EXPECT_TRUE(race.checkpointActive[0]);
-    EXPECT_TRUE(race.checkpointActive[1]);
+    startRace(race, 6000);
+    EXPECT_TRUE(race.checkpointActive[finishFlag]);
+    EXPECT_TRUE(race.checkpointActive[firstCheckpointFlag]);
     EXPECT_EQ(raceMilliseconds(race, 6000), 0);
     EXPECT_EQ(raceMilliseconds(race, 6500), 500);
 }
 
 TEST_F(RaceTest, StartRaceWhileTheMarkerSpinsHidesItAndTheCountdownRunsOn)
 {
-    startRace(viewer, 0);
+    startRace(race, 0);
     runFrame({47, 2, -47}, 3000);
     runFrame({47, 2, -47}, 3020);
     ASSERT_EQ(race.finishCountdown, 998);
 
-    startRace(viewer, 4000);
+    startRace(race, 4000);
     EXPECT_EQ(race.finishCountdown, 998);
     const Frame frame = runFrame({-40, 2, 30}, 4020);
     EXPECT_EQ(frame.markers, RaceMarkers::firstLeg);
@@ -154,7 +138,7 @@ TEST_F(RaceTest, StopwatchTogglesOnlyAfterItHasStarted)
     EXPECT_EQ(race.raceState, stopwatchNeverStarted);
     EXPECT_EQ(raceMilliseconds(race, 900), 0);
 
-    startRace(viewer, 1000);
+    startRace(race, 1000);
     toggleStopwatch(race, 13345);
     EXPECT_EQ(raceMilliseconds(race, 13345), 12345);
     EXPECT_EQ(raceMilliseconds(race, 99999), 12345); // frozen once stopped
@@ -166,7 +150,7 @@ TEST_F(RaceTest, StopwatchTogglesOnlyAfterItHasStarted)
 
 TEST_F(RaceTest, TimeStaysForAThousandFramesAndTheMarkerSpinsForNineHundredNinetyNine)
 {
-    startRace(viewer, 0);
+    startRace(race, 0);
     int timeFrames = 0;
     int markerFrames = 0;
     int firstMarkerCountdown = 0;

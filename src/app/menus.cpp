@@ -240,7 +240,11 @@ void onMainMenu(int value)
         viewer.showInstructions = !viewer.showInstructions;
         break;
     case startRaceValue:
-        startRace(viewer, elapsedMilliseconds());
+        // The race starts at its start pose, seen in First Person.
+        viewer.playerPosition = raceStartPose.position;
+        viewer.playerHeading = raceStartPose.headingDegrees;
+        onViewMenu(firstPersonValue);
+        startRace(race, elapsedMilliseconds());
         break;
     default:
         break;

@@ -1,4 +1,5 @@
-// One frame: clock, clear, motion, 3D scene, race, 2D overlay, swap, pacing.
+// One frame: clock, clear, motion, 3D scene, race, 2D overlay, swap, pacing. The frame makes
+// every per-frame change of state; the drawing routines it calls only read.
 #include "frame/frame.h"
 
 #include "frame/animation.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr double overlaySpace = 800; // the overlay's fixed coordinate range, whatever the window
-
 void drawScene()
 {
     for (std::size_t i = 0; i < SceneList.size(); ++i)
@@ -28,7 +27,7 @@ void beginOverlay()
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    gluOrtho2D(0, overlaySpace, 0, overlaySpace);
+    gluOrtho2D(0, overlayLayoutSide, 0, overlayLayoutSide); // whatever the window
     glMatrixMode(GL_MODELVIEW);
     glEnable(GL_COLOR_MATERIAL);
 }
@@ -41,6 +40,12 @@ void endOverlay()
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
+}
+
+StatusSettings statusSettings()
+{
+    return {viewer.navTarget, viewer.firstPerson, viewer.currentCreaseAngle,
+            viewer.weightedCreasing};
 }
 
 void pace()
@@ -74,16 +79,19 @@ void displayFrame()
     navigate();
     copyPlayerPose();
     animateScene();
-    glPushMatrix();
+    glPushMatrix(); // the view push
     placeCamera();
     placeLights();
     drawScene();
-    raceStep(viewer.playerPosition, elapsedMilliseconds());
+    const int raceClockMs = elapsedMilliseconds();
+    const RaceMarkers markers = passCheckpoints(race, viewer.playerPosition, raceClockMs);
+    drawRaceMarkers(markers, race, raceClockMs); // world coordinates: the view is still loaded
     glDisable(GL_COLOR_MATERIAL);
-    glPopMatrix();
+    glPopMatrix(); // undoes the view push
     beginOverlay();
-    drawOverlay(viewer, elapsedMilliseconds());
-    endOverlay();
+    drawOverlay(race, viewer.showInstructions, statusSettings(), elapsedMilliseconds());
+    countDownFinish(race); // this frame of the finish display has been shown
+    endOverlay();          // also pops the push the overlay's status lines made
     glutSwapBuffers();
     pace();
 }

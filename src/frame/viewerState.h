@@ -1,20 +1,35 @@
-// The variables through which the input callbacks talk to the frame.
+// The viewer's one record: what the input callbacks set for the frame, and the poses the frame
+// moves. Each group says who writes it and who reads it.
 #pragma once
 
 #include "mesh/vec3.h"
-#include "race/raceView.h"
+#include "race/overlayText.h"
 
-// The race's part first; the rest only the frame and the callbacks use.
-struct ViewerState : RaceView {
-    int turnKey = 0;             // +1 Left, -1 Right, 0 neither: the last pressed of the pair
-    int upDownKey = 0;           // +1 Up, -1 Down
-    int zoomKey = 0;             // +1 A, -1 S
-    int strafeKey = 0;           // -1 Q, +1 W
-    bool designMaterials = true; // Design preset chosen; the saucer glows
-    float frameStartClock = 0;   // ms, clock at the start of the current frame
-    Vec3 cameraEye{0, 80, 150};  // overview eye, world units
-    Vec3 cameraTarget{0, 0, 0};  // overview centre; never changes
-    float lightAngle = 0;        // degrees about the vertical axis, kept in [0, 360]
+struct ViewerState {
+    // held keys: app/keyboard.cpp writes, navigate() reads
+    int turnKey = 0;   // +1 Left, -1 Right, 0 neither: the last pressed of the pair
+    int upDownKey = 0; // +1 Up, -1 Down
+    int zoomKey = 0;   // +1 A, -1 S
+    int strafeKey = 0; // -1 Q, +1 W
+
+    // settings: app/menus.cpp writes; navigate(), animateScene() and the overlay read
+    int navTarget = navCamera;     // a NavTarget: what the keys move
+    int firstPerson = 0;           // 0 Overview, 1 First Person
+    float currentCreaseAngle = 0;  // degrees, for the status line
+    bool weightedCreasing = false; // for the status line
+    bool showInstructions = false; // the instructions page is drawn
+    bool designMaterials = true;   // Design preset chosen; the saucer glows
+
+    // poses: navigate() writes, the menu's Start Race puts the player at the start; the frame
+    // places the car, the camera, the lights and the race's checkpoint test from them
+    Vec3 playerPosition{0, 3, 2}; // world units
+    float playerHeading = 0;      // degrees, kept in [0, 360]; 0 drives towards +z
+    Vec3 cameraEye{0, 80, 150};   // overview eye, world units
+    Vec3 cameraTarget{0, 0, 0};   // overview centre; never changes
+    float lightAngle = 0;         // degrees about the vertical axis, kept in [0, 360]
+
+    // frame clock: displayFrame writes it first, its pacing reads it last
+    float frameStartClock = 0; // ms, clock at the start of the current frame
 };
 
 extern ViewerState viewer;

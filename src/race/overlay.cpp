@@ -41,9 +41,9 @@ Square currentViewport()
 }
 
 // The material the overlay leaves tracked is what the next frame's race markers take their
-// colour through, so it is set as it always was, although the texts no longer take their colour
-// from it: the race time and the page track ambient and diffuse in white, the status lines leave
-// black emission tracked.
+// colour through, so it is set although the texts do not take their colour from it: the race
+// time and the page track ambient and diffuse in white, the status lines leave black emission
+// tracked.
 void trackMaterial(GLenum term, Rgb c)
 {
     glColorMaterial(GL_FRONT, term);
@@ -93,14 +93,11 @@ void drawOutlined(const Square& v, const PlacedText& t, Rgb textColour, Rgb ring
         drawGlyphs(v, t.at, {t.at.x + d.x, t.at.y + d.y}, t.text);
 }
 
-void drawRaceTime(const Square& v, int nowMs)
+void drawRaceTime(const Square& v, float seconds)
 {
-    if (!raceTimeShown(race))
-        return;
     trackMaterial(GL_AMBIENT_AND_DIFFUSE, white);
-    const PlacedText time = placeRaceTime(formatFloat(raceSeconds(race, nowMs)), v.side);
+    const PlacedText time = placeRaceTime(formatFloat(seconds), v.side);
     drawUnlitUntextured([&] { drawOutlined(v, time, white, black); });
-    countDownFinish(race);
 }
 
 // The backdrop comes after the text at the same depth: the depth test keeps it off the glyphs
@@ -121,10 +118,10 @@ void drawBackdrop(const PixelBox& box, int side)
     glEnd();
 }
 
-void drawInstructions(const Square& v)
+void drawInstructions(const Square& v, bool raceTimeOnScreen)
 {
     trackMaterial(GL_AMBIENT_AND_DIFFUSE, white);
-    const PageLayout page = placeInstructions(v.side, raceTimeShown(race));
+    const PageLayout page = placeInstructions(v.side, raceTimeOnScreen);
     drawUnlitUntextured([&] {
         setColour(white);
         for (const PlacedText& line : page.lines)
@@ -134,13 +131,13 @@ void drawInstructions(const Square& v)
 }
 
 // The push is popped by the frame once the overlay is done.
-void drawStatusLines(const Square& v, const RaceView& view)
+void drawStatusLines(const Square& v, const StatusSettings& status)
 {
     glColorMaterial(GL_FRONT, GL_EMISSION);
     glPushMatrix();
     glLoadIdentity();
     setColour(black);
-    const std::vector<PlacedText> lines = placeStatusLines(statusLines(view), v.side);
+    const std::vector<PlacedText> lines = placeStatusLines(statusLines(status), v.side);
     drawUnlitUntextured([&] {
         for (const PlacedText& line : lines)
             drawOutlined(v, line, black, white);
@@ -149,11 +146,15 @@ void drawStatusLines(const Square& v, const RaceView& view)
 
 } // namespace
 
-void drawOverlay(const RaceView& view, int nowMs)
+void drawOverlay(const RaceState& state, bool showInstructions, const StatusSettings& status,
+                 int nowMs)
 {
     const Square v = currentViewport();
-    drawRaceTime(v, nowMs);
-    if (view.showInstructions)
-        drawInstructions(v);
-    drawStatusLines(v, view);
+    // Decided once, so that the page leaves room for the race time in every frame that shows it.
+    const bool timeShown = raceTimeShown(state);
+    if (timeShown)
+        drawRaceTime(v, raceSeconds(state, nowMs));
+    if (showInstructions)
+        drawInstructions(v, timeShown);
+    drawStatusLines(v, status);
 }

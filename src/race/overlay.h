@@ -3,8 +3,12 @@
 
 #include "race/overlayLayout.h"
 #include "race/overlayText.h"
+#include "race/race.h"
 
-// Draws the overlay for the view at clock reading nowMs in the frame's 800 by 800 projection, at
-// the places the layout gives for the current viewport. Leaves one model-view push (for the
-// status lines) for the frame to pop.
-void drawOverlay(const RaceView& view, int nowMs);
+// Draws the overlay in the frame's 800 by 800 projection, at the places the layout gives for the
+// current viewport: the race time at clock reading nowMs while raceTimeShown, the instructions
+// page when asked for, and the status lines for the settings. Only reads the race: the frame
+// counts the finish display down after it. Leaves one model-view push (for the status lines) for
+// the frame to pop.
+void drawOverlay(const RaceState& state, bool showInstructions, const StatusSettings& status,
+                 int nowMs);

@@ -77,24 +77,13 @@ const InstructionPage& instructionLines()
     return instructionPage;
 }
 
-StatusLines statusLines(const RaceView& state)
+StatusLines statusLines(const StatusSettings& settings)
 {
     return {{
-        {0, 787, navigationText(state.navTarget)},
-        {0, 774, state.firstPerson == 1 ? "Cam: First Person" : "Cam: Overview"},
+        {0, 787, navigationText(settings.navTarget)},
+        {0, 774, settings.firstPerson == 1 ? "Cam: First Person" : "Cam: Overview"},
         {0, 761, "Current Crease Angle: "},
-        {180, 761, creaseText(state.currentCreaseAngle)},
-        {0, 748, state.weightedCreasing ? "Weighted creasing: ON" : "Weighted creasing: OFF"},
+        {180, 761, creaseText(settings.creaseAngle)},
+        {0, 748, settings.weightedCreasing ? "Weighted creasing: ON" : "Weighted creasing: OFF"},
     }};
-}
-
-bool raceTimeShown(const RaceState& state)
-{
-    return state.finishCountdown != 0 || state.checkpointActive[0];
-}
-
-void countDownFinish(RaceState& state)
-{
-    if (state.finishCountdown != 0)
-        --state.finishCountdown;
 }

@@ -1,9 +1,6 @@
 // What the overlay shows, as plain data: the status lines for the viewer's settings, the
-// instructions page, the race time's number and when it is on screen.
+// instructions page and the race time's number.
 #pragma once
-
-#include "race/race.h"
-#include "race/raceView.h"
 
 #include <array>
 #include <string>
@@ -32,11 +29,16 @@ std::string formatFloat(float value);
 // The instructions page, top to bottom; every space of the texts is meant.
 const InstructionPage& instructionLines();
 
+// What the keys move, numbered as the Navigation menu sends it; the status line names it.
+enum NavTarget { navCamera = 0, navLight = 1, navPlayer = 2 };
+
+// The four viewer settings that the status lines show.
+struct StatusSettings {
+    int navTarget = navCamera;     // "Nav: Object" for any value but camera and light
+    int firstPerson = 0;           // 1 First Person, anything else Overview
+    float creaseAngle = 0;         // degrees
+    bool weightedCreasing = false; // area-weighted corner normals
+};
+
 // The four status lines for the given settings; the crease angle takes two texts.
-StatusLines statusLines(const RaceView& state);
-
-// The race time is on screen while a race runs and through the finish display.
-bool raceTimeShown(const RaceState& state);
-
-// One frame of the finish display has been shown.
-void countDownFinish(RaceState& state);
+StatusLines statusLines(const StatusSettings& settings);

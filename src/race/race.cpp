@@ -12,9 +12,6 @@ RaceState race;
 
 namespace {
 
-constexpr Vec3 startPosition = {-40, 2, 30};
-constexpr float startHeading = 180; // degrees: facing -z
-
 // A checkpoint box stands between the sides x = a and x = b, the near face z = boxNearZ and the
 // far face z = boxFarZ, from the ground up to boxTop. The player passes it anywhere on its
 // footprint, every edge included. The loop starts at side a, so the order of the sides matters.
@@ -25,10 +22,8 @@ struct CheckpointBox {
 constexpr float boxTop = 5;
 constexpr float boxNearZ = -45;
 constexpr float boxFarZ = -50;
-// Indexed like RaceState::checkpointActive: [0] the finish, [1] the first checkpoint.
-constexpr CheckpointBox checkpointBoxes[2] = {{45, 50}, {-37, -42}};
-constexpr const CheckpointBox& finishBox = checkpointBoxes[0];
-constexpr const CheckpointBox& firstCheckpointBox = checkpointBoxes[1];
+constexpr CheckpointBox finishBox = {45, 50};
+constexpr CheckpointBox firstCheckpointBox = {-37, -42};
 
 constexpr float markerLineWidth = 3; // pixels
 constexpr float markerAlpha = 0.5f;
@@ -100,7 +95,7 @@ template <std::size_t count> void drawLoop(const std::array<Vec3, count>& loop)
     glEnd();
 }
 
-// Colour tracking is switched on here and off again by the frame after the race step; the colour
+// Colour tracking is switched on here and off again by the frame after the markers; the colour
 // reaches whichever material term the previous frame's overlay left tracked.
 void drawCourse(RaceMarkers markers, float t)
 {
@@ -152,45 +147,52 @@ void toggleStopwatch(RaceState& state, int nowMs)
     }
 }
 
-void startRace(RaceView& view, int nowMs)
+void startRace(RaceState& state, int nowMs)
 {
-    view.playerPosition = startPosition;
-    view.playerHeading = startHeading;
-    view.firstPerson = 1;
-    view.navTarget = navPlayer;
-    race.checkpointActive[0] = true;
-    race.checkpointActive[1] = true;
-    race.raceElapsed = 0;
-    race.raceState = stopwatchRunning;
-    race.raceStartTicks = nowMs;
+    state.checkpointActive[finishFlag] = true;
+    state.checkpointActive[firstCheckpointFlag] = true;
+    state.raceElapsed = 0;
+    state.raceState = stopwatchRunning;
+    state.raceStartTicks = nowMs;
 }
 
 RaceMarkers passCheckpoints(RaceState& state, Vec3 player, int nowMs)
 {
-    if (!state.checkpointActive[0])
+    if (!state.checkpointActive[finishFlag])
         return state.finishCountdown != 0 ? RaceMarkers::finishMarker : RaceMarkers::none;
     // The finish counts whether or not the first checkpoint was passed.
     if (inside(finishBox, player)) {
-        state.checkpointActive[0] = false;
+        state.checkpointActive[finishFlag] = false;
         toggleStopwatch(state, nowMs);
         state.finishCountdown = finishDisplayFrames;
     } else if (inside(firstCheckpointBox, player)) {
-        state.checkpointActive[1] = false;
+        state.checkpointActive[firstCheckpointFlag] = false;
     }
     // The frame that clears a flag still draws the course; the spinning marker starts next frame.
-    return state.checkpointActive[1] ? RaceMarkers::firstLeg : RaceMarkers::secondLeg;
+    return state.checkpointActive[firstCheckpointFlag] ? RaceMarkers::firstLeg
+                                                       : RaceMarkers::secondLeg;
 }
 
-void raceStep(Vec3 player, int nowMs)
+void drawRaceMarkers(RaceMarkers markers, const RaceState& state, int nowMs)
 {
-    const RaceMarkers markers = passCheckpoints(race, player, nowMs);
     if (markers == RaceMarkers::none)
         return;
     if (markers == RaceMarkers::finishMarker) {
-        drawFinishMarker(race.finishCountdown);
+        drawFinishMarker(state.finishCountdown);
         return;
     }
-    drawCourse(markers, raceSeconds(race, nowMs));
+    drawCourse(markers, raceSeconds(state, nowMs));
+}
+
+bool raceTimeShown(const RaceState& state)
+{
+    return state.finishCountdown != 0 || state.checkpointActive[finishFlag];
+}
+
+void countDownFinish(RaceState& state)
+{
+    if (state.finishCountdown != 0)
+        --state.finishCountdown;
 }
 
 BoxLoop firstCheckpointLoop()

@@ -1,17 +1,21 @@
-// The time trial: start, checkpoint tests, stopwatch and the 3D markers.
+// The time trial: start, checkpoint tests, stopwatch, finish display and the 3D markers. Every
+// function takes the race record it works on; the frame and the menu pass the one global record.
 #pragma once
 
 #include "mesh/vec3.h"
-#include "race/raceView.h"
 
 #include <array>
 
 enum StopwatchState { stopwatchNeverStarted = 0, stopwatchStopped = 1, stopwatchRunning = 2 };
 
+// The indices of RaceState::checkpointActive.
+enum CheckpointFlag { finishFlag = 0, firstCheckpointFlag = 1 };
+
 struct RaceState {
-    bool checkpointActive[2] = {false, false}; // [0] finish armed (race on), [1] first checkpoint
-    int raceStartTicks = 0;                    // ms, clock when the stopwatch last started
-    int raceElapsed = 0;                       // ms accumulated up to the last stop
+    bool checkpointActive[2] = {false,
+                                false}; // finishFlag: race on; firstCheckpointFlag: not passed
+    int raceStartTicks = 0;             // ms, clock when the stopwatch last started
+    int raceElapsed = 0;                // ms accumulated up to the last stop
     int raceState = stopwatchNeverStarted;
     int finishCountdown = 0; // frames left of the finish display
 };
@@ -30,11 +34,19 @@ float raceSeconds(const RaceState& state, int nowMs);
 // never started stays so.
 void toggleStopwatch(RaceState& state, int nowMs);
 
-// The "Start Race" menu entry at clock reading nowMs: start pose, First Person, player
-// navigation, both checkpoints armed and the stopwatch from 0. The finish countdown keeps running.
-void startRace(RaceView& view, int nowMs);
+// Where "Start Race" puts the player car: at the start, facing -z along the first street.
+struct StartPose {
+    Vec3 position;
+    float headingDegrees = 0;
+};
+constexpr StartPose raceStartPose = {{-40, 2, 30}, 180};
 
-// What the race step draws in a frame.
+// Both checkpoints armed and the stopwatch started from 0 at clock reading nowMs; the finish
+// countdown keeps running. The menu's "Start Race" also puts the player at raceStartPose in the
+// First Person view.
+void startRace(RaceState& state, int nowMs);
+
+// What the race markers of a frame show.
 enum class RaceMarkers {
     none,
     firstLeg,     // first checkpoint box, start arrow, finish box
@@ -42,12 +54,18 @@ enum class RaceMarkers {
     finishMarker, // the spinning marker above the finish
 };
 
-// The pass tests on the player's x and z for one frame, and what that frame then draws.
+// The pass tests on the player's x and z at clock reading nowMs, once per frame, and what that
+// frame's markers then show.
 RaceMarkers passCheckpoints(RaceState& state, Vec3 player, int nowMs);
 
-// Checkpoint tests for the player at clock reading nowMs and the race markers, in world
-// coordinates; once per frame.
-void raceStep(Vec3 player, int nowMs);
+// Draws the markers in world coordinates, pulsing with the race time at nowMs; only reads.
+void drawRaceMarkers(RaceMarkers markers, const RaceState& state, int nowMs);
+
+// The race time is on screen while a race runs and through the finish display.
+bool raceTimeShown(const RaceState& state);
+
+// One frame of the finish display has been shown: once per frame, after the overlay.
+void countDownFinish(RaceState& state);
 
 // Marker shapes: each is one closed line loop, vertices in drawing order.
 using BoxLoop = std::array<Vec3, 20>;

@@ -1,8 +1,8 @@
 // Whole frames in a real Mesa context, checked for what a user would see: the car, the chase
 // camera and the race's position checks move together, and the race time sits at the middle of
 // the bottom edge.
+#include "app/menus.h"
 #include "app/startup.h"
-#include "frame/clock.h"
 #include "frame/frame.h"
 #include "frame/navigation.h"
 #include "frame/viewerState.h"
@@ -42,7 +42,7 @@ void expectAt(Vec3 actual, Vec3 expected, const char* what)
 
 TEST_F(FrameSteps, OneFrameMovesTheCarTheChaseCameraAndTheRaceChecksTogether)
 {
-    startRace(viewer, elapsedMilliseconds()); // First Person, player navigation, facing -z
+    onMainMenu(startRaceValue); // First Person, player navigation, facing -z
     // The first checkpoint's near face is z = -45; one step of 0.2 forward crosses it.
     viewer.playerPosition = {-40, 2, -44.9f};
     viewer.upDownKey = +1;
@@ -50,7 +50,7 @@ TEST_F(FrameSteps, OneFrameMovesTheCarTheChaseCameraAndTheRaceChecksTogether)
     viewer.upDownKey = 0;
 
     EXPECT_LT(viewer.playerPosition.z, -45) << "the step was taken";
-    EXPECT_FALSE(race.checkpointActive[1]) << "the race saw the new position";
+    EXPECT_FALSE(race.checkpointActive[firstCheckpointFlag]) << "the race saw the new position";
     // Drawn in the same frame from the same position, not from the one before.
     expectAt(hcarModel.position, viewer.playerPosition, "the car");
     EXPECT_EQ(hcarModel.rotation.y, viewer.playerHeading);
@@ -105,7 +105,7 @@ std::vector<Glyph> glyphsOfOneFrame()
 TEST_F(FrameSteps, RaceTimeStartsAtTheMiddleOfTheBottomEdge)
 {
     const std::vector<Glyph> before = glyphsOfOneFrame();
-    startRace(viewer, elapsedMilliseconds());
+    onMainMenu(startRaceValue);
     const std::vector<Glyph> during = glyphsOfOneFrame();
     ASSERT_GT(during.size(), before.size()) << "no race time drawn";
 
@@ -124,6 +124,27 @@ TEST_F(FrameSteps, RaceTimeStartsAtTheMiddleOfTheBottomEdge)
         EXPECT_LE(g.y, 18) << "glyph at " << g.x << ", " << g.y;
     }
     EXPECT_TRUE(atOrigin) << "no glyph starts at (400, 16)";
+}
+
+// The race time and the page agree on whether the time is on screen, in every frame that shows
+// it: the finish display's last frame too, which ends it.
+TEST_F(FrameSteps, LastFrameOfTheFinishDisplayKeepsThePageOffTheRaceTimeRow)
+{
+    // At 300 pixels the page's line "Light  - Right Arrow ..." would start at y = 20, its glyph
+    // cells reaching down into the race time's row.
+    glViewport(0, 0, 300, 300);
+    viewer.showInstructions = true;
+    race.finishCountdown = 1;
+    const std::vector<Glyph> glyphs = glyphsOfOneFrame();
+    glViewport(0, 0, 800, 800);
+
+    EXPECT_EQ(race.finishCountdown, 0);
+    bool raceTime = false;
+    for (const Glyph& g : glyphs) {
+        raceTime = raceTime || (g.x == 150 && g.y == 16);
+        EXPECT_FALSE(g.y >= 19 && g.y <= 21) << "page line drawn at " << g.x << ", " << g.y;
+    }
+    EXPECT_TRUE(raceTime) << "the final time is not drawn";
 }
 
 } // namespace

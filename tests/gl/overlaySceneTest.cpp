@@ -1,9 +1,8 @@
-// The race frame of the shipped scene drawn by the program and by the program with the overlay as
-// it was before its texts got colours of their own: outside the places the overlay draws on, the
-// two are the same pixel for pixel, race markers included, so the mended overlay leaves the scene
-// and the next frame's race step exactly the state they had.
+// The race frame of the shipped scene drawn by the program and by the program with the lit overlay
+// drawn in the 800-unit space: outside the places the overlay draws on, the two are the same
+// pixel for pixel, race markers included, so the overlay in its own colours leaves the scene and
+// the next frame's race markers exactly the state the lit overlay leaves.
 #include "race/overlayLayout.h"
-#include "race/raceView.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +35,7 @@ std::vector<unsigned char> raceFrame(const char* probe)
 // The outlined boxes of the texts of that frame: the race status lines and the held race time.
 std::vector<PixelBox> overlayBoxes()
 {
-    RaceView racing;
-    racing.navTarget = navPlayer;
-    racing.firstPerson = 1;
+    const StatusSettings racing = {navPlayer, 1, 0, false};
     std::vector<PixelBox> boxes;
     for (const PlacedText& line : placeStatusLines(statusLines(racing), side))
         boxes.push_back(outlinedTextBox(line.at, line.text.size()));
@@ -55,13 +52,13 @@ bool inside(const std::vector<PixelBox>& boxes, int x, int y)
     return false;
 }
 
-TEST(OverlayScene, RaceFrameOutsideTheTextsIsAsBeforeTheMend)
+TEST(OverlayScene, RaceFrameOutsideTheTextsIsTheSameAsWithTheLitOverlay)
 {
-    const std::vector<unsigned char> mended = raceFrame(RACE_FRAME_PROBE);
-    const std::vector<unsigned char> old = raceFrame(RACE_FRAME_PROBE_OLD_OVERLAY);
+    const std::vector<unsigned char> ownColours = raceFrame(RACE_FRAME_PROBE);
+    const std::vector<unsigned char> lit = raceFrame(RACE_FRAME_PROBE_LIT_OVERLAY);
     const std::size_t size = std::size_t(side) * side * 3;
-    ASSERT_EQ(mended.size(), size);
-    ASSERT_EQ(old.size(), size);
+    ASSERT_EQ(ownColours.size(), size);
+    ASSERT_EQ(lit.size(), size);
 
     const std::vector<PixelBox> boxes = overlayBoxes();
     int differing = 0;
@@ -70,15 +67,15 @@ TEST(OverlayScene, RaceFrameOutsideTheTextsIsAsBeforeTheMend)
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
             const std::size_t i = (std::size_t(y) * side + x) * 3;
-            const bool same =
-                mended[i] == old[i] && mended[i + 1] == old[i + 1] && mended[i + 2] == old[i + 2];
+            const bool same = ownColours[i] == lit[i] && ownColours[i + 1] == lit[i + 1] &&
+                              ownColours[i + 2] == lit[i + 2];
             if (inside(boxes, x, y)) {
                 differingInBoxes += !same;
                 continue;
             }
             differing += !same;
             // The markers are lines of nearly pure green; the scene has no such pixels.
-            markerGreen += old[i] < 10 && old[i + 2] < 10 && old[i + 1] > 100;
+            markerGreen += lit[i] < 10 && lit[i + 2] < 10 && lit[i + 1] > 100;
         }
     EXPECT_EQ(differing, 0);
     EXPECT_GT(markerGreen, 200) << "the frame shows no race markers";

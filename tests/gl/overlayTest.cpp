@@ -1,9 +1,8 @@
 // The overlay in a real Mesa context, over a scene that leaves lighting, a glowing material and a
 // bound texture behind: the texts keep their own colours at every window size, and the overlay
-// leaves the state the next frame starts from as it always did.
+// leaves the state the next frame starts from.
 #include "race/overlay.h"
 #include "frame/clock.h"
-#include "frame/viewerState.h"
 #include "race/race.h"
 #include "support/glContext.h"
 
@@ -27,7 +26,7 @@ protected:
     {
         ensureGlContext();
         race = RaceState{};
-        viewer = ViewerState{};
+        showInstructions = false;
         useSide(800);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
@@ -71,10 +70,13 @@ protected:
         glViewport(0, 0, side, side);
     }
 
+    // The overlay as the frame draws it during a race.
+    void drawAsTheFrame() { drawOverlay(race, showInstructions, racing, elapsedMilliseconds()); }
+
     // The overlay as the frame draws it, read back.
     void drawAndRead()
     {
-        drawOverlay(viewer, elapsedMilliseconds());
+        drawAsTheFrame();
         glPopMatrix();
         glFinish();
         pixels.assign(std::size_t(side) * side * 3, 0);
@@ -121,6 +123,8 @@ protected:
         return glyphs;
     }
 
+    const StatusSettings racing = {navPlayer, 1, 0, false};
+    bool showInstructions = false;
     GLuint texture = 0;
     int side = 800;
     std::vector<unsigned char> pixels;
@@ -135,13 +139,13 @@ GLint integer(GLenum name)
 
 TEST_F(Overlay, LeavesTheStateTheNextFrameStartsFrom)
 {
-    startRace(viewer, elapsedMilliseconds());
+    startRace(race, elapsedMilliseconds());
     race.finishCountdown = 5;
-    viewer.showInstructions = true;
+    showInstructions = true;
     const GLint depth = integer(GL_MODELVIEW_STACK_DEPTH);
     glTranslatef(3, 4, 0); // the push must keep this below an identity top
 
-    drawOverlay(viewer, elapsedMilliseconds());
+    drawAsTheFrame();
 
     EXPECT_EQ(integer(GL_MODELVIEW_STACK_DEPTH), depth + 1);
     GLfloat top[16];
@@ -174,7 +178,7 @@ TEST_F(Overlay, LeavesTheStateTheNextFrameStartsFrom)
     GLfloat texCoord[4];
     glGetFloatv(GL_CURRENT_TEXTURE_COORDS, texCoord);
     EXPECT_FLOAT_EQ(texCoord[0], 0.25f);
-    EXPECT_EQ(race.finishCountdown, 4);
+    EXPECT_EQ(race.finishCountdown, 5) << "the frame counts down after the overlay";
     glPopMatrix();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
@@ -185,11 +189,11 @@ TEST_F(Overlay, StatusLinesBlackAndRaceTimeWhiteEachInTheOtherColoursRingAtEvery
         SCOPED_TRACE("side " + std::to_string(s));
         SetUp();
         useSide(s);
-        startRace(viewer, elapsedMilliseconds());
+        startRace(race, elapsedMilliseconds());
         race.raceState = stopwatchStopped;
         race.raceElapsed = 123456;
         drawAndRead();
-        for (const PlacedText& line : placeStatusLines(statusLines(viewer), side))
+        for (const PlacedText& line : placeStatusLines(statusLines(racing), side))
             EXPECT_GT(checkOutlined(line, 0, 255), 20) << line.text;
         EXPECT_GT(checkOutlined(placeRaceTime("123.456", side), 255, 0), 40);
         // Nothing of the overlay elsewhere: the middle of the window is untouched.
@@ -204,8 +208,8 @@ TEST_F(Overlay, InstructionsWhiteOnTheirBackdropCoverTheStatusLinesAtEverySide)
         SCOPED_TRACE("side " + std::to_string(s));
         SetUp();
         useSide(s);
-        viewer.showInstructions = true;
-        startRace(viewer, elapsedMilliseconds());
+        showInstructions = true;
+        startRace(race, elapsedMilliseconds());
         drawAndRead();
         const PageLayout page = placeInstructions(side, true);
         const PixelBox& b = page.backdrop;

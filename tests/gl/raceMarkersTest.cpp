@@ -1,7 +1,6 @@
 // The race markers in a real Mesa context: drawn in world coordinates under the loaded view, in
 // the pulsing green, and the spinning marker leaves the matrix stack as it found it.
 #include "frame/clock.h"
-#include "frame/viewerState.h"
 #include "race/race.h"
 #include "support/glContext.h"
 
@@ -21,7 +20,6 @@ protected:
     {
         ensureGlContext();
         race = RaceState{};
-        viewer = ViewerState{};
         glViewport(0, 0, side, side);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
@@ -57,9 +55,10 @@ TEST_F(RaceMarkersTest, FinishBoxIsDrawnWhereTheViewLooksInHalfGreen)
 {
     // Looking at the finish box from 30 units in front of it, far from the first checkpoint.
     gluLookAt(47.5, 2.5, -15, 47.5, 2.5, -47.5, 0, 1, 0);
-    startRace(viewer, elapsedMilliseconds());
-    viewer.playerPosition = {47.5f, 2, 0};
-    raceStep(viewer.playerPosition, elapsedMilliseconds());
+    startRace(race, elapsedMilliseconds());
+    const Vec3 player = {47.5f, 2, 0};
+    drawRaceMarkers(passCheckpoints(race, player, elapsedMilliseconds()), race,
+                    elapsedMilliseconds());
     EXPECT_EQ(glInteger(GL_LINE_WIDTH), 3);
     EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL));
     // Right after the start t is close to 0, so the green is close to half.
@@ -68,7 +67,8 @@ TEST_F(RaceMarkersTest, FinishBoxIsDrawnWhereTheViewLooksInHalfGreen)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     gluLookAt(47.5, 2.5, 15, 47.5, 2.5, 40, 0, 1, 0); // facing away
-    raceStep(viewer.playerPosition, elapsedMilliseconds());
+    drawRaceMarkers(passCheckpoints(race, player, elapsedMilliseconds()), race,
+                    elapsedMilliseconds());
     EXPECT_EQ(greenPixels(1, 255), 0);
 }
 
@@ -81,7 +81,8 @@ TEST_F(RaceMarkersTest, SpinningMarkerLeavesTheStackAsFound)
     GLfloat before[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, before);
 
-    raceStep(viewer.playerPosition, elapsedMilliseconds());
+    drawRaceMarkers(passCheckpoints(race, {0, 3, 2}, elapsedMilliseconds()), race,
+                    elapsedMilliseconds());
 
     EXPECT_EQ(glInteger(GL_MODELVIEW_STACK_DEPTH), depth);
     GLfloat after[16];
@@ -89,7 +90,7 @@ TEST_F(RaceMarkersTest, SpinningMarkerLeavesTheStackAsFound)
     for (int i = 0; i < 16; ++i)
         EXPECT_FLOAT_EQ(after[i], before[i]) << i;
     EXPECT_GT(greenPixels(250, 255), 100) << "the marker takes the current colour";
-    EXPECT_EQ(race.finishCountdown, 500) << "only the overlay counts down";
+    EXPECT_EQ(race.finishCountdown, 500) << "only the frame counts down, after the overlay";
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 // Runs the program's first frames of a race with the shipped scene and writes the third one, as
 // raw RGB rows from the bottom, to the file named on the command line. Built twice: with the
-// overlay and with the overlay as it was before its texts got colours of their own
-// (oldOverlay.cpp), so that gl_overlaySceneTest can compare what the two leave to the scene.
+// overlay in its own colours and with the lit overlay drawn in the 800-unit space
+// (litOverlay.cpp), so that gl_overlaySceneTest can compare what the two leave to the scene.
+#include "app/menus.h"
 #include "app/sceneModels.h"
 #include "app/startup.h"
-#include "frame/clock.h"
 #include "frame/frame.h"
 #include "frame/viewerState.h"
 #include "mesh/scene.h"
@@ -43,7 +43,7 @@ int main(int argc, char** argv)
     onReshape(side, side);
     // A race seen in First Person from the start, its stopwatch held so that the markers'
     // pulse and the time do not depend on the clock.
-    startRace(viewer, elapsedMilliseconds());
+    onMainMenu(startRaceValue);
     race.raceState = stopwatchStopped;
     race.raceElapsed = frozenRaceMs;
     for (int frame = 0; frame < framesDrawn; ++frame)

@@ -1,7 +1,8 @@
-// The overlay as it was before its texts got colours of their own: lit, textured with whatever
-// the last model left bound, and placed in the 800 by 800 space whatever the window. Linked into
-// a probe in place of the overlay, so the probe draws exactly what the program drew then.
-#include "race/overlayText.h"
+// The lit overlay drawn in the 800-unit space: the texts take the lit colour of their raster
+// position, textured with whatever the last model left bound, at the places of the 800 by 800
+// layout whatever the window. Linked into a probe in place of the overlay, it shows what the
+// scene and the race markers keep when the overlay draws its texts in their own colours.
+#include "race/overlay.h"
 
 #include <GL/freeglut.h>
 
@@ -14,14 +15,11 @@ void drawText(float x, float y, float z, const std::string& text)
         glutBitmapCharacter(GLUT_BITMAP_8_BY_13, static_cast<unsigned char>(c));
 }
 
-void drawRaceTime(int nowMs)
+void drawRaceTime(float seconds)
 {
-    if (!raceTimeShown(race))
-        return;
     glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
     glColor3f(1, 1, 1);
-    drawText(raceTimeX, raceTimeY, 0, formatFloat(raceSeconds(race, nowMs)));
-    countDownFinish(race);
+    drawText(raceTimeX, raceTimeY, 0, formatFloat(seconds));
 }
 
 void drawInstructions()
@@ -39,22 +37,24 @@ void drawInstructions()
     glEnd();
 }
 
-void drawStatusLines(const RaceView& view)
+void drawStatusLines(const StatusSettings& status)
 {
     glColorMaterial(GL_FRONT, GL_EMISSION);
     glPushMatrix();
     glLoadIdentity();
     glColor3f(0, 0, 0);
-    for (const OverlayText& line : statusLines(view))
+    for (const OverlayText& line : statusLines(status))
         drawText(line.x, line.y, 0, line.text);
 }
 
 } // namespace
 
-void drawOverlay(const RaceView& view, int nowMs)
+void drawOverlay(const RaceState& state, bool showInstructions, const StatusSettings& status,
+                 int nowMs)
 {
-    drawRaceTime(nowMs);
-    if (view.showInstructions)
+    if (raceTimeShown(state))
+        drawRaceTime(raceSeconds(state, nowMs));
+    if (showInstructions)
         drawInstructions();
-    drawStatusLines(view);
+    drawStatusLines(status);
 }

@@ -1,13 +1,15 @@
-# Debian packages the build and the tests need, and the install step shared by the scripts.
+# shellcheck shell=bash disable=SC2034
+# What the scripts share: the Debian packages the build, the tests and the benchmarks need with
+# their install step, the job count of every build and test step, and the private X server.
 # Sourced, not run.
 
 buildPackages=(g++ cmake ninja-build pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev
     libgl1-mesa-dri)
 # libclang-rt-dev is the fuzzing runtime of whatever clang is the release's default.
 testPackages=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-dev python3 python3-pytest
-    python3-xlib xvfb imagemagick x11-utils apitrace)
+    python3-xlib xvfb imagemagick x11-utils apitrace shellcheck)
 # The side-by-side benchmarks of scripts/bench: the peer libraries are linked by them alone.
-benchPackages=(libbenchmark-dev libtinyobjloader-dev libassimp-dev python3 xvfb)
+benchPackages=(libbenchmark-dev libtinyobjloader-dev libassimp-dev python3 xvfb x11-utils)
 
 # The install and package checks: desktop-file-validate, man, cpack's dpkg-shlibdeps and file,
 # lintian, appstreamcli and readelf.
@@ -40,7 +42,41 @@ ensurePackages()
     fi
 }
 
+# How many jobs each build and test step runs: SKYVARN_JOBS when it is set, else every core.
 buildJobs()
 {
-    nproc 2>/dev/null || echo 2
+    if [ -z "${SKYVARN_JOBS:-}" ]; then
+        nproc 2>/dev/null || echo 2
+    elif [[ $SKYVARN_JOBS =~ ^[1-9][0-9]*$ ]]; then
+        echo "$SKYVARN_JOBS"
+    else
+        echo "SKYVARN_JOBS must be a positive whole number, not '$SKYVARN_JOBS'" >&2
+        exit 2
+    fi
+}
+
+# Starts a private Xvfb on a display it chooses itself and exports DISPLAY for it; the server is
+# stopped when the script exits. It is up once it has written its display number and a client
+# can connect, which on a busy machine may take long. Returns 1 when it does not come up.
+startPrivateXServer()
+{
+    xDisplayFile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$xDisplayFile" \
+        >/dev/null 2>&1 &
+    xServerPid=$!
+    trap 'kill "$xServerPid" 2>/dev/null || true; rm -f "$xDisplayFile"' EXIT
+    local display _
+    for _ in $(seq 600); do
+        if [ -s "$xDisplayFile" ]; then
+            display=":$(head -n 1 "$xDisplayFile")"
+            if xdpyinfo -display "$display" >/dev/null 2>&1; then
+                export DISPLAY="$display"
+                return 0
+            fi
+        fi
+        kill -0 "$xServerPid" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "the private X server did not start (Xvfb -displayfd; xdpyinfo could not connect)" >&2
+    return 1
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lit overlay drawn in the 800-unit space: the texts take the lit colour of their raster
 // position, textured with whatever the last model left bound, at the places of the 800 by 800
 // layout whatever the window. Linked into a probe in place of the overlay, it shows what the

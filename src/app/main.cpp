@@ -2,6 +2,7 @@
 // and the main loop.
 #include "app/commandLine.h"
 #include "app/keyboard.h"
+#include "app/menuPointer.h"
 #include "app/menus.h"
 #include "app/sceneModels.h"
 #include "app/startup.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv)
     glutSpecialUpFunc(onSpecialUp);
     initScene();
     buildMenus();
+    glutMenuStatusFunc(onMenuStatus);
     glutMainLoop();
     return 0;
 }

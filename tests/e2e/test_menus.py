@@ -1,6 +1,12 @@
 """Menu choices with real mouse events change what the program shows."""
 
-from xsession import overlay_text_mask
+import subprocess
+
+import pytest
+
+import legibility
+import xsession
+from xsession import MAIN_MENU, SUB_MENUS, overlay_text_mask
 
 SKY_BAND = (220, 60, 800, 150)  # right of the status lines, above the horizon at start-up
 BAND_PIXELS = (SKY_BAND[2] - SKY_BAND[0]) * (SKY_BAND[3] - SKY_BAND[1])
@@ -51,3 +57,139 @@ def test_shading_flat_turns_every_model_flat(program):
 def test_quit_ends_the_program_with_status_zero(program):
     program.menu("Quit")
     assert program.wait_exit() == 0
+
+
+BLACK = (0, 0, 0)
+WHITE = (255, 255, 255)
+PAGE_TITLE = "Instuctions on operation and controls:"
+AT_START = ("Nav: Camera", "0.0")
+
+
+@pytest.fixture(scope="module")
+def font(skyvarn):
+    if not skyvarn.text_mask:
+        pytest.fail("no textMask tool: give --text-mask or SKYVARN_TEXT_MASK")
+    server = xsession.XServer()
+    try:
+        return legibility.Font.from_text_mask(skyvarn.text_mask, server.env)
+    finally:
+        server.stop()
+
+
+def settings_shown(program, font):
+    """"page" while the instructions page is up, else the navigation and crease angle texts."""
+    view = legibility.View(program.screenshot())
+    if legibility.read_text(view, font, (15, 775), WHITE, len(PAGE_TITLE)) == PAGE_TITLE:
+        return "page"
+    return (legibility.read_text(view, font, (0, 787), BLACK, 11),
+            legibility.read_text(view, font, (180, 761), BLACK, 4))
+
+
+def move_window(program, x, y):
+    """Moves the window as a window manager would, from another client."""
+    subprocess.run(["xdotool", "windowmove", str(program.window.id), str(x), str(y)],
+                   env=program.x.env, check=True)
+    xsession.wait_until(lambda: program.geometry()[:2] == (x, y), what="the window to move")
+    program.wait_frames(2)
+
+
+def open_menu_path(program, labels):
+    """With the right button held down, opens the main menu and the sub-menu of labels[0] if it
+    has one, and puts the pointer on the entry of the last label. Returns the main menu window."""
+    gx, gy, _, _ = program.geometry()
+    program.x.move(gx + 40, gy + 60)
+    program.x.button(3, True)
+    main = xsession.wait_until(lambda: program._visible_menus()[:1]
+                               if len(program._visible_menus()) == 1 else None,
+                               what="the main menu")[0]
+    cx, cy = program._entry_centre(main, MAIN_MENU.index(labels[0]))
+    program.x.move(cx, cy)
+    if len(labels) == 2:
+        both = xsession.wait_until(lambda: program._visible_menus()
+                                   if len(program._visible_menus()) == 2 else None,
+                                   what="the sub-menu")
+        sub = [m for m in both if m.id != main.id][0]
+        sx, sy = program._entry_centre(sub, SUB_MENUS[labels[0]].index(labels[1]))
+        # Along the parent entry into the sub-menu first, so the pointer crosses no other entry.
+        program.x.move(sx - 20 if sx - 20 > cx else sx, cy)
+        program.x.move(sx, sy)
+    return main
+
+
+def menus_closed(program):
+    xsession.wait_until(lambda: not program._visible_menus() or not program.alive(),
+                        what="the menus to close")
+
+
+def drag(program, labels):
+    open_menu_path(program, labels)
+    program.x.button(3, False)
+    menus_closed(program)
+
+
+HOME = (100, 100)   # where the program places its window
+MOVED = (430, 170)
+PICKS = [
+    # (entry, what the overlay shows afterwards)
+    (("Show/Hide Instructions",), "page"),
+    (("Crease Angle", "25 degrees"), ("Nav: Camera", "25.0")),
+    (("Crease Angle", "35 degrees"), ("Nav: Camera", "35.0")),  # the longest sub-menu's last
+    (("Navigation", "Light"), ("Nav: Light", "0.0")),
+]
+
+
+@pytest.mark.parametrize("where", [HOME, MOVED], ids=["window-at-100-100", "window-moved"])
+@pytest.mark.parametrize("labels, shown", PICKS, ids=[" > ".join(p[0]) for p in PICKS])
+def test_press_drag_release_picks_the_entry_under_the_pointer(program, font, where, labels,
+                                                               shown):
+    if where != HOME:
+        move_window(program, *where)
+    drag(program, labels)
+    assert program.alive(), "the release picked Quit"
+    program.pointer_into_window()
+    program.wait_frames(2)
+    assert settings_shown(program, font) == shown
+    assert program.escape() == 0
+
+
+@pytest.mark.parametrize("labels, shown", PICKS, ids=[" > ".join(p[0]) for p in PICKS])
+def test_click_then_click_picks_the_entry_in_a_moved_window(program, font, labels, shown):
+    move_window(program, *MOVED)
+    program.menu(*labels)
+    assert settings_shown(program, font) == shown
+    assert program.escape() == 0
+
+
+def far_corner(program, main):
+    gx, gy, gw, gh = program.geometry()
+    return gx + gw - 30, gy + gh - 30
+
+
+def where_glut_misreads_onto_quit(program, main):
+    """Off every menu, but offset by the window's place from Quit's right end: GLUT reads a
+    button event on the main window from the window's corner and its menus from the screen's."""
+    gx, gy, _, _ = program.geometry()
+    mx, my, mw, _ = program.x.geometry(main)
+    qx, qy = program._entry_centre(main, MAIN_MENU.index("Quit"))
+    return mx + mw - 10 + gx, qy + gy
+
+
+@pytest.mark.parametrize("where, release_at", [
+    (HOME, far_corner),
+    (MOVED, far_corner),
+    pytest.param(HOME, where_glut_misreads_onto_quit, marks=pytest.mark.xfail(
+        strict=True, reason="GLUT measures this release from the window's corner")),
+], ids=["window-at-100-100", "window-moved", "misread-onto-Quit"])
+def test_release_outside_every_menu_picks_nothing(program, font, where, release_at):
+    if where != HOME:
+        move_window(program, *where)
+    # Over Quit last: a release that picked the entry last under the pointer would end the
+    # program.
+    main = open_menu_path(program, ("Quit",))
+    program.x.move(*release_at(program, main))
+    program.x.button(3, False)
+    program.wait_frames(2)
+    assert program.alive()
+    program._close_menus()  # the menu stays open after such a release; a click elsewhere closes it
+    assert settings_shown(program, font) == AT_START
+    assert program.escape() == 0

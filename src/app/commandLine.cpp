@@ -1,4 +1,4 @@
-// Command-line options: --scene, --help and --version beside the options GLUT reads itself.
+// Command-line options: --scene, --help (-h) and --version beside the options GLUT reads itself.
 #include "app/commandLine.h"
 
 #include <utility>
@@ -41,7 +41,7 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments)
     CommandLine result;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (argument == "--help") {
+        if (argument == "--help" || argument == "-h") {
             result.action = CommandAction::showHelp;
             return result;
         }
@@ -52,6 +52,8 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments)
         if (const GlutOption* glut = findGlutOption(argument)) {
             if (glut->takesValue && ++i == arguments.size())
                 return failure("option '" + argument + "' needs a value");
+            if (argument == "-display")
+                result.displayName = arguments[i];
             continue;
         }
         if (argument == sceneOption ||
@@ -78,13 +80,18 @@ std::string usageText()
            "Shows a small 3D city; drive its streets and race against the clock.\n"
            "\n"
            "  --scene DIR  read the seven scene files from DIR\n"
-           "  --help       show this help and exit\n"
+           "  -h, --help   show this help and exit\n"
            "  --version    show the version and exit\n"
            "\n"
            "GLUT's own options, such as -display NAME, go to GLUT; the window's place and\n"
            "size are the program's own, so -geometry changes nothing.\n"
            "Without --scene the scene files are read from the working directory, or from the\n"
            "installed scene when the working directory holds none of them.\n";
+}
+
+std::string helpHint()
+{
+    return "Try 'skyvarn --help'.\n";
 }
 
 std::string versionText()

@@ -8,12 +8,13 @@ enum class CommandAction {
     run,         // open the window
     showHelp,    // usage on standard output, exit 0
     showVersion, // version on standard output, exit 0
-    fail,        // error and usage on standard error, exit 2
+    fail,        // the error and a hint at --help on standard error, exit 2
 };
 
 struct CommandLine {
     CommandAction action = CommandAction::run;
     std::string sceneFolder; // from --scene; empty when the option is not given
+    std::string displayName; // from GLUT's -display; empty when the option is not given
     std::string error;       // one line, for CommandAction::fail
 };
 
@@ -23,3 +24,5 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments);
 
 std::string usageText();
 std::string versionText();
+// The line after a command-line error.
+std::string helpHint();

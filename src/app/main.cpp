@@ -2,10 +2,10 @@
 // and the main loop.
 #include "app/commandLine.h"
 #include "app/keyboard.h"
-#include "app/menuPointer.h"
 #include "app/menus.h"
 #include "app/sceneModels.h"
 #include "app/startup.h"
+#include "app/windowSystem.h"
 #include "frame/frame.h"
 
 #include <GL/freeglut.h>
@@ -24,6 +24,7 @@ constexpr int windowX = 100;
 constexpr int windowY = 100;
 constexpr int windowSide = 800;
 constexpr int usageStatus = 2;
+constexpr int noDisplayStatus = 1;
 
 // An unreadable --scene folder is a mistake on the command line, not a set of missing files.
 void checkSceneFolder(const std::string& folder)
@@ -34,6 +35,17 @@ void checkSceneFolder(const std::string& folder)
         std::exit(usageStatus);
     }
     ::closedir(directory);
+}
+
+// Checked before the scene is read, so that a missing display is the first thing said, and in
+// words of the program's own rather than GLUT's.
+void checkDisplay(const std::string& displayName)
+{
+    const std::string problem = displayProblem(displayName);
+    if (problem.empty())
+        return;
+    std::fprintf(stderr, "skyvarn: %s\n", problem.c_str());
+    std::exit(noDisplayStatus);
 }
 
 // The command line is read before glutInit, passing over GLUT's options, so that --help,
@@ -50,13 +62,14 @@ std::string sceneFolderFromCommandLine(int argc, char** argv)
         std::fputs(versionText().c_str(), stdout);
         std::exit(0);
     case CommandAction::fail:
-        std::fprintf(stderr, "skyvarn: %s\n%s", line.error.c_str(), usageText().c_str());
+        std::fprintf(stderr, "skyvarn: %s\n%s", line.error.c_str(), helpHint().c_str());
         std::exit(usageStatus);
     case CommandAction::run:
         break;
     }
     if (!line.sceneFolder.empty())
         checkSceneFolder(line.sceneFolder);
+    checkDisplay(line.displayName);
     return chooseSceneFolder(line.sceneFolder);
 }
 

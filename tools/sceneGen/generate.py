@@ -20,6 +20,7 @@ every face but the sky's carries a texture coordinate on each corner, in texel u
 repeat of the 32-texel textures.
 """
 
+import argparse
 import math
 import os
 import sys
@@ -545,10 +546,11 @@ def make_saucer():
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.stderr.write("usage: generate.py OUTPUT_DIRECTORY\n")
-        return 2
-    out_dir = sys.argv[1]
+    parser = argparse.ArgumentParser(
+        prog="generate.py", description="Writes the seven OBJ files of the city scene into a "
+        "folder, which is made if it does not exist.")
+    parser.add_argument("out_dir", metavar="OUTPUT_DIRECTORY")
+    out_dir = parser.parse_args().out_dir
     os.makedirs(out_dir, exist_ok=True)
     meshes = [
         ("hcar.obj", make_hcar()),

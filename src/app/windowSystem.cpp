@@ -1,10 +1,25 @@
 // SPDX-License-Identifier: MIT
-// The pointer grab of the press that opens the right-button menu, ended as the menu opens.
-#include "app/menuPointer.h"
+// A first look at the display before GLUT opens it, and the pointer grab of the press that opens
+// the right-button menu, ended as the menu opens.
+#include "app/windowSystem.h"
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+
+std::string displayProblem(const std::string& displayName)
+{
+    const char* const name = displayName.empty() ? nullptr : displayName.c_str();
+    Display* const display = XOpenDisplay(name);
+    if (display != nullptr) {
+        XCloseDisplay(display);
+        return {};
+    }
+    const std::string used = XDisplayName(name);
+    if (used.empty())
+        return "no X display for the window: DISPLAY is not set (or give -display NAME)";
+    return "cannot open the X display \"" + used + "\" for the window";
+}
 
 void onMenuStatus(int status, int, int)
 {

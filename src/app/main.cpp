@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "app/windowSystem.h"
 #include "frame/frame.h"
+#include "race/overlay.h"
 
 #include <GL/freeglut.h>
 #include <cerrno>
@@ -77,7 +78,9 @@ std::string sceneFolderFromCommandLine(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    loadSceneModels(sceneFolderFromCommandLine(argc, argv));
+    const std::string sceneFolder = sceneFolderFromCommandLine(argc, argv);
+    loadSceneModels(sceneFolder);
+    overlayNotice = noSceneNotice(sceneFolder);
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH | GLUT_RGB);
     glutInitWindowPosition(windowX, windowY);

@@ -38,11 +38,12 @@ std::string scenePath(const std::string& folder, const char* name)
 }
 
 // Any entry of one of the seven names counts, even one that cannot be read: its model reports it.
-bool workingDirectoryHoldsSceneFile()
+bool folderHoldsSceneFile(const std::string& folder)
 {
     for (const SceneFile& file : sceneFiles) {
         std::error_code error;
-        if (std::filesystem::exists(std::filesystem::symlink_status(file.name, error)))
+        const std::string path = scenePath(folder, file.name);
+        if (std::filesystem::exists(std::filesystem::symlink_status(path, error)))
             return true;
     }
     return false;
@@ -137,7 +138,7 @@ std::vector<Problem> fileProblems(const ObjReport& report, const Model& model)
 
 std::string chooseSceneFolder(const std::string& sceneOption)
 {
-    if (!sceneOption.empty() || workingDirectoryHoldsSceneFile())
+    if (!sceneOption.empty() || folderHoldsSceneFile(""))
         return sceneOption;
     return installedSceneFolder();
 }
@@ -153,4 +154,15 @@ void loadSceneModels(const std::string& folder)
                          problem.text.c_str());
         }
     }
+}
+
+std::string noSceneNotice(const std::string& folder)
+{
+    if (folderHoldsSceneFile(folder))
+        return {};
+    std::error_code error;
+    const std::string shown =
+        folder.empty() ? std::filesystem::current_path(error).string() : folder;
+    return "No scene files in " + (shown.empty() ? std::string(".") : shown) +
+           " (see skyvarn --help)";
 }

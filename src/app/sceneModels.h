@@ -11,3 +11,6 @@ std::string chooseSceneFolder(const std::string& sceneOption);
 // Reads the seven files into the models, in their construction order, each file completely
 // before the next.
 void loadSceneModels(const std::string& folder);
+
+// What the window says when the folder holds none of the seven files; empty when it holds any.
+std::string noSceneNotice(const std::string& folder);

@@ -6,6 +6,8 @@
 #include <GL/freeglut.h>
 #include <algorithm>
 
+std::string overlayNotice;
+
 namespace {
 
 struct Rgb {
@@ -144,6 +146,15 @@ void drawStatusLines(const Square& v, const StatusSettings& status)
     });
 }
 
+// In the status lines' colours, with the model-view matrix they leave loaded.
+void drawNotice(const Square& v)
+{
+    if (overlayNotice.empty())
+        return;
+    const PlacedText notice = placeNotice(overlayNotice, v.side);
+    drawUnlitUntextured([&] { drawOutlined(v, notice, black, white); });
+}
+
 } // namespace
 
 void drawOverlay(const RaceState& state, bool showInstructions, const StatusSettings& status,
@@ -157,4 +168,5 @@ void drawOverlay(const RaceState& state, bool showInstructions, const StatusSett
     if (showInstructions)
         drawInstructions(v, timeShown);
     drawStatusLines(v, status);
+    drawNotice(v);
 }

@@ -6,6 +6,9 @@
 namespace {
 
 constexpr float layoutCentreX = overlayLayoutSide / 2;
+// One status-line step of 13 units below the last status line.
+constexpr float noticeX = 0;
+constexpr float noticeY = 735;
 
 int wholePixels(float units)
 {
@@ -50,6 +53,11 @@ std::vector<PlacedText> placeStatusLines(const StatusLines& lines, int side)
     for (const OverlayText& line : lines)
         placed.push_back({placeText(Anchor::topLeft, line.x, line.y, side), line.text});
     return placed;
+}
+
+PlacedText placeNotice(const std::string& text, int side)
+{
+    return {placeText(Anchor::topLeft, noticeX, noticeY, side), text};
 }
 
 PageLayout placeInstructions(int side, bool raceTimeOnScreen)

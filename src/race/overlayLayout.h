@@ -53,6 +53,8 @@ bool overlaps(const PixelBox& a, const PixelBox& b);
 
 PlacedText placeRaceTime(const std::string& time, int side);
 std::vector<PlacedText> placeStatusLines(const StatusLines& lines, int side);
+// The notice goes where a further status line would, just below them.
+PlacedText placeNotice(const std::string& text, int side);
 
 // The instructions page for a viewport side. Lines whose raster position would lie below the
 // window are left out, and while the race time is on screen so are lines that would reach down

@@ -91,12 +91,24 @@ VIEWS = {
     "start-up 500": ([], (500, 500)),
     "race page 300": ([("Start Race",), ("Show/Hide Instructions",)], (300, 300)),
     "race 700 by 500": ([("Start Race",)], (700, 500)),
+    # Started in a folder without scene files: the notice under the status lines.
+    "no scene files": ([], (800, 800)),
+    "no scene files race 500": ([("Start Race",)], (500, 500)),
 }
+NO_SCENE_NOTICE = (0, 65)  # the notice's raster position, from the top left
+
+
+def notice_line(side, folder):
+    """The notice as far as whole characters fit in the viewport, and where it is drawn."""
+    notice = "No scene files in %s (see skyvarn --help)" % folder
+    return notice[:side // legibility.GLYPH_ADVANCE].rstrip(), (NO_SCENE_NOTICE[0],
+                                                                side - NO_SCENE_NOTICE[1])
 
 
 @pytest.mark.parametrize("name", list(VIEWS))
-def test_every_text_is_readable_and_no_two_lines_overlap(name, program, font):
+def test_every_text_is_readable_and_no_two_lines_overlap(name, start, font):
     choices, (width, height) = VIEWS[name]
+    program = start(assets=not name.startswith("no scene files"))
     side = min(width, height)
     if (width, height) != (800, 800):
         program.resize(width, height)
@@ -122,6 +134,11 @@ def test_every_text_is_readable_and_no_two_lines_overlap(name, program, font):
         for text, at in status_lines(side, racing):
             assert legibility.read_text(view, font, at, BLACK, len(text)) == text.rstrip(), \
                 "%r does not read in black at %s" % (text, at)
+            texts.append((text, at))
+        if name.startswith("no scene files"):
+            text, at = notice_line(side, program.cwd)
+            assert legibility.read_text(view, font, at, BLACK, len(text)) == text, \
+                "the notice does not read %r at %s" % (text, at)
             texts.append((text, at))
     if racing:
         at = (side // 2, 16)

@@ -1,14 +1,18 @@
 """The installed program: `cmake --install` into a temporary prefix, started from an empty folder,
-where it must find its installed scene, also after the prefix has been moved; and the README's
-uninstall, which empties the prefix again even after a package was made from the same build."""
+where it must find its installed scene, also after the prefix has been moved; started from a
+folder that holds some scene file, it reads that folder alone; and the README's uninstall, which
+empties the prefix again even after a package was made from the same build."""
 
 import os
+import re
+import shutil
 import subprocess
 
 import pytest
 
 import xsession
 from buildTree import build_folder, install, manifest_held, source_folder
+from xsession import SCENE_FILES
 
 
 def looks_like_the_city(picture):
@@ -56,3 +60,32 @@ def test_uninstall_empties_the_prefix_even_after_cpack_ran_in_the_build(skyvarn,
             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     assert removed.returncode == 0, removed.stdout
     assert os.listdir(prefix) == []
+
+
+def only_buildings(folder, assets):
+    shutil.copy(os.path.join(assets, "buildings.obj"), folder)
+
+
+def only_a_broken_link(folder, assets):
+    os.symlink("nowhere.obj", os.path.join(folder, "roads.obj"))
+
+
+@pytest.mark.parametrize("fill, not_opened", [
+    (only_buildings, [n for n in SCENE_FILES if n != "buildings.obj"]),
+    (only_a_broken_link, SCENE_FILES),
+], ids=["only buildings.obj", "only a broken link roads.obj"])
+def test_installed_program_reads_a_folder_with_some_scene_file_and_names_what_is_missing(
+        skyvarn, tmp_path, fill, not_opened):
+    prefix = tmp_path / "prefix"
+    install(build_folder(skyvarn.binary), prefix)
+    folder = tmp_path / "scene"
+    folder.mkdir()
+    fill(str(folder), skyvarn.assets)
+    with xsession.Program(str(prefix / "bin/skyvarn"), cwd=str(folder)) as program:
+        program.wait_frames(2)
+        assert program.escape() == 0
+        # Named as the working folder's own files: the installed scene was not read instead.
+        assert re.findall(r'Error opening file "([^"]*)"', program.stdout()) == not_opened
+        for name in not_opened:
+            assert "skyvarn: %s: " % name in program.stderr(), program.stderr()
+        assert not program.sanitizer_reports(), program.stderr()

@@ -89,3 +89,12 @@ def test_installed_program_reads_a_folder_with_some_scene_file_and_names_what_is
         for name in not_opened:
             assert "skyvarn: %s: " % name in program.stderr(), program.stderr()
         assert not program.sanitizer_reports(), program.stderr()
+
+
+def test_installed_readme_links_only_to_installed_files(skyvarn, tmp_path):
+    prefix = tmp_path / "prefix"
+    install(build_folder(skyvarn.binary), prefix)
+    doc = prefix / "share/doc/skyvarn"
+    targets = re.findall(r"\]\(([^)\s]+)\)", (doc / "README.md").read_text())
+    assert targets, "not even the screenshot is linked"
+    assert [t for t in targets if "://" not in t and not (doc / t.split("#")[0]).exists()] == []

@@ -8,6 +8,6 @@
 // that is empty), as one line for the user; empty when the display opens.
 std::string displayProblem(const std::string& displayName);
 
-// The menu status callback: when a menu comes into use, ends the pointer grab that the press
-// which opened it started, so that a press, a drag and a release pick the entry under the pointer.
+// The menu status callback. While a menu is open, a release picks the entry under the pointer
+// after a drag too, and a press or a release off every menu picks none, wherever the window is.
 void onMenuStatus(int status, int x, int y);

@@ -165,31 +165,50 @@ def far_corner(program, main):
     return gx + gw - 30, gy + gh - 30
 
 
-def where_glut_misreads_onto_quit(program, main):
-    """Off every menu, but offset by the window's place from Quit's right end: GLUT reads a
-    button event on the main window from the window's corner and its menus from the screen's."""
+def off_quit_by_the_window_place(program, main):
+    """Off every menu, at Quit's right end moved by the window's place on the screen: where GLUT
+    would read a button event on the main window as one on Quit, measuring the event from the
+    window's corner and its menus from the screen's."""
     gx, gy, _, _ = program.geometry()
-    mx, my, mw, _ = program.x.geometry(main)
-    qx, qy = program._entry_centre(main, MAIN_MENU.index("Quit"))
+    mx, _, mw, _ = program.x.geometry(main)
+    _, qy = program._entry_centre(main, MAIN_MENU.index("Quit"))
     return mx + mw - 10 + gx, qy + gy
 
 
-@pytest.mark.parametrize("where, release_at", [
-    (HOME, far_corner),
-    (MOVED, far_corner),
-    pytest.param(HOME, where_glut_misreads_onto_quit, marks=pytest.mark.xfail(
-        strict=True, reason="GLUT measures this release from the window's corner")),
-], ids=["window-at-100-100", "window-moved", "misread-onto-Quit"])
-def test_release_outside_every_menu_picks_nothing(program, font, where, release_at):
+def open_by_click_over_quit(program):
+    gx, gy, _, _ = program.geometry()
+    program.x.move(gx + 40, gy + 60)
+    program.x.click(3)
+    main = xsession.wait_until(lambda: program._visible_menus()[:1]
+                               if len(program._visible_menus()) == 1 else None,
+                               what="the main menu")[0]
+    program.x.move(*program._entry_centre(main, MAIN_MENU.index("Quit")))
+    return main
+
+
+@pytest.mark.parametrize("where, spot", [
+    (HOME, far_corner), (MOVED, far_corner),
+    (HOME, off_quit_by_the_window_place), (MOVED, off_quit_by_the_window_place),
+], ids=["window-at-100-100", "window-moved", "misreadable-at-100-100", "misreadable-moved"])
+@pytest.mark.parametrize("how", ["drag-release", "click-click"])
+def test_a_release_or_click_off_every_menu_picks_nothing(program, font, where, spot, how):
     if where != HOME:
         move_window(program, *where)
-    # Over Quit last: a release that picked the entry last under the pointer would end the
-    # program.
-    main = open_menu_path(program, ("Quit",))
-    program.x.move(*release_at(program, main))
-    program.x.button(3, False)
-    program.wait_frames(2)
+    # Over Quit last: picking the entry last under the pointer would end the program.
+    if how == "drag-release":
+        main = open_menu_path(program, ("Quit",))
+    else:
+        main = open_by_click_over_quit(program)
+    program.x.move(*spot(program, main))
+    if how == "drag-release":
+        program.x.button(3, False)
+        program.wait_frames(2)
+        assert program.alive()
+        assert program._visible_menus(), "the menu stays open after a release off it"
+        program._close_menus()
+    else:
+        program.x.click(1)
+        menus_closed(program)
     assert program.alive()
-    program._close_menus()  # the menu stays open after such a release; a click elsewhere closes it
     assert settings_shown(program, font) == AT_START
     assert program.escape() == 0

@@ -1,7 +1,11 @@
 // Feeds arbitrary bytes to the OBJ reader and checks that the lists it builds stay consistent:
-// every triangle names loaded vertices and every adjacency entry names a triangle.
+// every triangle names loaded vertices and every adjacency entry names a triangle. The same bytes
+// are then read in parts on several threads, with a part size taken from the input, and must
+// give the same model and report bit for bit.
 #include "mesh/model.h"
 #include "mesh/objLoader.h"
+#include "mesh/objParallel.h"
+#include "support/sameModel.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +13,9 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,13 +55,56 @@ void checkLists(const Model& model)
         require(t[0] >= 0 && t[1] >= 0 && t[2] >= 0, "normal triples have all three indices");
 }
 
+// The input as a file in memory, which the parallel reader reads like a regular file.
+class MemoryFile {
+public:
+    MemoryFile(const std::uint8_t* data, std::size_t size)
+        : descriptor_(::memfd_create("loaderFuzz", MFD_CLOEXEC))
+    {
+        require(descriptor_ >= 0, "memfd_create");
+        for (std::size_t done = 0; done < size;) {
+            const ssize_t written = ::write(descriptor_, data + done, size - done);
+            require(written > 0, "write to the memory file");
+            done += std::size_t(written);
+        }
+    }
+    ~MemoryFile() { ::close(descriptor_); }
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+    int descriptor() const { return descriptor_; }
+
+private:
+    int descriptor_;
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::istringstream in(text);
     Model model;
-    readObj(model, in);
+    ObjReport report;
+    readObj(model, in, report);
     checkLists(model);
+
+    // Parts of 8 to 256 bytes, so that the part boundaries fall inside the short lines of the
+    // input. Mostly on this thread alone, which runs every step of the parallel reading but
+    // starts no thread (starting threads under the sanitizers would slow the run a hundredfold),
+    // and on two threads for one input in eight.
+    const unsigned choice = size > 0 ? data[size - 1] : 0;
+    const std::size_t partBytes = 8 * (1 + choice % 32);
+    const int threads = choice / 32 == 0 ? 2 : 1;
+    const MemoryFile file(data, size);
+    Model parts;
+    ObjReport partsReport;
+    const bool read =
+        readObjInParallel(parts, file.descriptor(), size, threads, partBytes, partsReport);
+    require(read, "the parallel reader reads an unchanging file");
+    const std::string found = difference(model, report, parts, partsReport);
+    if (!found.empty()) {
+        std::fprintf(stderr, "loaderFuzz: %s differ between the two readings\n", found.c_str());
+        std::abort();
+    }
     return 0;
 }

@@ -185,6 +185,14 @@ TEST(ObjFaces, FansAndIndexTriples)
         // The fourth reference gives no texture index: its corner keeps the third one's.
         {4, "f 1/1 2/2 3/3 4", {{0, 1, 2}, {0, 2, 3}}, {{0, 1, 2}, {0, 2, 2}}, {}},
         {4, "f 1/1/1 2/2/2 3/3/3 4/", {{0, 1, 2}, {0, 2, 3}}, {{0, 1, 2}}, {{0, 1, 2}, {0, 2, 2}}},
+        // A "//" corner after textured ones: the later triangle has no texture triple.
+        {4,
+         "f 1/1/1 2/2/1 3/3/1 4//1",
+         {{0, 1, 2}, {0, 2, 3}},
+         {{0, 1, 2}},
+         {{0, 0, 0}, {0, 0, 0}}},
+        {4, "f 1//1 2/2/1 3/3/1 4/4/1", {{0, 1, 2}, {0, 2, 3}}, {}, {{0, 0, 0}, {0, 0, 0}}},
+        {5, "f 1/1 2/2/2 3 4//4 5/5/5", {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}}, {}, {}},
         {5, "f 1.5 2 3", {{0, 4, 1}, {0, 1, 2}}, {}, {}},
         {4, "f\t1 \t 2\t\t3  4 \r", {{0, 1, 2}, {0, 2, 3}}, {}, {}},
         {3, "fx 1 2 3", {{0, 1, 2}}, {}, {}},
@@ -307,6 +315,16 @@ TEST(ObjNumbers, PlainDecimalsRoundAsSscanfDoes)
     for (unsigned long long digits = (1ULL << 53) - 3; digits < (1ULL << 53) + 3; ++digits)
         for (int fractionLength : {0, 5, 16, 22, 23})
             addDecimal(digits, fractionLength);
+    // 16- and 17-digit strings between 2^53 and 2^54 do not fit the exact division and must go
+    // to the library: sampled densely near both ends and across the range.
+    for (unsigned long long digits = (1ULL << 53); digits < (1ULL << 53) + 2000; ++digits)
+        addDecimal(digits, int(digits % 18));
+    for (unsigned long long digits = (1ULL << 54) - 2000; digits < (1ULL << 54); ++digits)
+        addDecimal(digits, int(digits % 18));
+    for (unsigned long long k = 0; k < 20000; ++k)
+        addDecimal((1ULL << 53) + k * ((1ULL << 53) / 20000) + k % 7, int(k % 19));
+    for (unsigned long long k = 0; k < 5000; ++k) // 16 digits on both sides of 2^53
+        addDecimal(9007199254740992ULL - 2500 + k, 15 - int(k % 4));
     // Double quotients exactly halfway between two floats, though the decimals are not.
     for (const char* text : {"25.19597339630127", "21.01014232635498", "24.76207447052002"})
         texts.push_back(text);

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Skyvarn beside its peers, measured in one run on the same generated files: OBJ loading against
-tinyobjloader, crease normals against assimp's smooth-normal step, start-up against a trivial
+tinyobjloader, fast_obj and rapidobj (on all cores and on two), crease normals against assimp's smooth-normal step, start-up against a trivial
 freeglut viewer, and frame drawing against client vertex arrays. Every pair is measured in
 alternating rounds; the table gives the median, the spread (lowest to highest round) and the
 ratio Skyvarn / peer of the medians, with the range of the per-round ratios. Run through
@@ -77,28 +77,64 @@ def run_child(command, env=None, cwd=None, usage_out=None):
         return out.read().decode(), usage.ru_maxrss
 
 
-def measure_loading(probe, files, rounds):
+# The loading peers: tinyobjloader (the first comparison), fast_obj (single-threaded, parse
+# only) and rapidobj (multi-threaded, parse and triangulation). "peerProbe peers" names those
+# built in.
+LOAD_PEERS = {"tinyobj": "tinyobjloader", "fastobj": "fast_obj", "rapidobj": "rapidobj"}
+TWO_CORES = ["taskset", "-c", "0,1"]
+
+
+def load_rounds(probe, path, loaders, rounds, prefix=()):
+    """Per loader and round: (seconds, processor seconds, peak KiB, triangles); the loaders take
+    turns in an order that rotates from round to round."""
+    results = {loader: [] for loader in loaders}
+    for r in range(rounds):
+        order = loaders[r % len(loaders):] + loaders[:r % len(loaders)]
+        for loader in order:
+            out, peak = run_child(list(prefix) + [probe, "load", loader, path])
+            seconds, processor, triangles = out.split()
+            results[loader].append((float(seconds), float(processor), peak, int(triangles)))
+    return results
+
+
+def pair(measure, peer, unit, target, ours, theirs, k):
+    row = Pair(measure, peer, unit, target)
+    for a, b in zip(ours, theirs):
+        row.add(a[k], b[k])
+    return row
+
+
+def measure_loading(probe, files, rounds, big_files):
+    out, _ = run_child([probe, "peers"])
+    peers = [p for p in out.split() if p in LOAD_PEERS]
     rows = []
     for path in files:
         label = path.name
-        wall = Pair(f"Load {label}, wall time", "tinyobjloader", "s", 0.5)
-        timing = Pair(f"Load {label}, processor time", "tinyobjloader", "s", 0.5)
-        memory = Pair(f"Load {label}, peak memory", "tinyobjloader", "KiB", 1.0)
-        for r in range(rounds):
-            result = {}
-            order = ["skyvarn", "tinyobj"] if r % 2 == 0 else ["tinyobj", "skyvarn"]
-            for loader in order:
-                out, peak = run_child([probe, "load", loader, path])
-                seconds, processor, triangles = out.split()
-                result[loader] = (float(seconds), float(processor), peak, int(triangles))
-            for k, row in enumerate((wall, timing, memory)):
-                row.add(result["skyvarn"][k], result["tinyobj"][k])
-        ours, theirs = result["skyvarn"][3], result["tinyobj"][3]
-        note = "" if ours == theirs else f" [{ours} vs {theirs} triangles]"
-        timing.measure += note
-        rows += [wall, timing, memory]
-        print(f"  {label}: {wall.ratio():.3f}× wall time, {timing.ratio():.3f}× processor time, "
-              f"{memory.ratio():.3f}× memory", file=sys.stderr)
+        big = path in big_files
+        results = load_rounds(probe, path, ["skyvarn"] + peers, rounds)
+        ours = results["skyvarn"]
+        for peer in peers:
+            name = LOAD_PEERS[peer]
+            target = {"tinyobj": 0.5, "rapidobj": 1.0 if big else None}.get(peer)
+            rows.append(pair(f"Load {label}, wall time, all cores", name, "s", target, ours,
+                             results[peer], 0))
+        rows.append(pair(f"Load {label}, processor time, all threads", "tinyobjloader", "s", None,
+                         ours, results["tinyobj"], 1))
+        for peer in peers:
+            rows.append(pair(f"Load {label}, peak memory", LOAD_PEERS[peer], "KiB",
+                             1.0 if peer == "tinyobj" else None, ours, results[peer], 2))
+        counts = {loader: results[loader][-1][3] for loader in results}
+        if len(set(counts.values())) > 1:
+            rows[-1].measure += f" [triangles: {counts}]"
+        if big:
+            two = load_rounds(probe, path, ["skyvarn"] + [p for p in peers if p != "tinyobj"],
+                              rounds, TWO_CORES)
+            for peer in two:
+                if peer != "skyvarn":
+                    rows.append(pair(f"Load {label}, wall time, two cores (taskset -c 0,1)",
+                                     LOAD_PEERS[peer], "s", 1.0 if peer == "fastobj" else None,
+                                     two["skyvarn"], two[peer], 0))
+        print(f"  {label}: done", file=sys.stderr)
     return rows
 
 
@@ -179,6 +215,8 @@ def main():
     parser.add_argument("--samples", type=Path, help="folder of real-world OBJ files")
     parser.add_argument("--rounds", type=int, default=7)
     parser.add_argument("--frames", type=int, default=9, help="frames per drawing round")
+    parser.add_argument("--loading-only", action="store_true",
+                        help="measure the loading rows only")
     args = parser.parse_args()
 
     peers = args.build / "bench" / "peers"
@@ -194,7 +232,10 @@ def main():
         else:
             print(f"note: no sample folder {args.samples}; its rows are left out", file=sys.stderr)
         print("Loading ...", file=sys.stderr)
-        rows = measure_loading(probe, files, args.rounds)
+        rows = measure_loading(probe, files, args.rounds, files[:2])
+        if args.loading_only:
+            print_summary(args, rows)
+            return
         print("Crease normals ...", file=sys.stderr)
         rows += measure_normals(probe, million, args.rounds)
         print("Start-up ...", file=sys.stderr)
@@ -204,6 +245,10 @@ def main():
                                 3 * args.rounds)
         print("Frame drawing ...", file=sys.stderr)
         rows += measure_frames(frame_probe, args.assets, million, args.rounds, args.frames)
+    print_summary(args, rows)
+
+
+def print_summary(args, rows):
     print()
     print(f"Medians of {args.rounds} alternating rounds ({3 * args.rounds} for start-up), "
           f"lowest–highest round in brackets; ratio = Skyvarn / peer.")

@@ -3,17 +3,111 @@
 
 #include "mesh/model.h"
 #include "mesh/objLoader.h"
+#include "mesh/objNumbers.h"
+#include "mesh/objTokens.h"
 
 #include <string_view>
 
+// Vertex, texture-coordinate and normal index of one polygon corner, 0-based, -1 when absent.
+struct Corner {
+    int index[3] = {-1, -1, -1};
+};
+
+// Reads one corner reference ("12", "12/7", "12/7/9", "12//9", ...) into the corner, given the
+// lengths of the vertex, texture-coordinate and normal lists at this line (relative indices
+// count back from them). Only the parts the token has are written, so a shorter token keeps the
+// later indices of the corner it overwrites; parts after the third are ignored.
+// Reads "v", "v/t", "v/t/n", "v//n" ... part by part, with any number syntax "%i" takes.
+void readCornerParts(std::string_view token, const int (&listLengths)[3], Corner& corner);
+
+// The usual "12/7/9" or "12//9" with plain parts is read in one pass here; any other token goes
+// through readCornerParts from its start, which writes the same indices.
+inline void readCorner(std::string_view token, const int (&listLengths)[3], Corner& corner)
+{
+    const char* p = token.data();
+    const char* const end = p + token.size();
+    for (int k = 0; k < 3; ++k) {
+        if (k == 1 && p < end && *p == '/') { // no texture coordinate
+            corner.index[1] = -1;
+            ++p;
+            continue;
+        }
+        int number = 0;
+        const char* const digitsEnd = readPlainInteger(p, end, number);
+        if (digitsEnd == p)
+            break;
+        p = digitsEnd;
+        if (p == end) {
+            corner.index[k] = number - 1;
+            return;
+        }
+        if (*p != '/' || k == 2)
+            break;
+        corner.index[k] = number - 1;
+        ++p;
+    }
+    readCornerParts(token, listLengths, corner);
+}
+
+// Face-line tokens are cut at blanks and at '.': "1.5" names the corners 1 and 5.
+struct IsFaceDelimiter {
+    bool operator()(char c) const
+    {
+        // Corner text is mostly digits and '/', all above ' ', so one test settles those.
+        if (c > ' ')
+            return c == '.';
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    }
+};
+
 // A polygon r1, r2, ..., rn becomes the fan (r1, r2, r3), (r1, r3, r4), ..., (r1, rn-1, rn). The
 // references are the tokens after the keyword, cut as splitTokens cuts them at " \t.\r\n": the
-// point separates too, so "1.5" names the corners 1 and 5.
-// Returns the number of fan triangles left out because they name a vertex that is not there.
-int readFaceLine(Model& model, std::string_view line);
+// point separates too, so "1.5" names the corners 1 and 5. Each triangle whose three vertex
+// indices lie below listLengths[0] goes to sink.addTriangle(a, b, c), the others are left out.
+// Returns the number left out.
+template <class Sink>
+int readFaceLine(std::string_view line, const int (&listLengths)[3], Sink& sink)
+{
+    Tokens tokens(line, IsFaceDelimiter());
+    std::string_view token;
+    tokens.next(token); // the keyword: a face line starts with "f", so it is never empty
+    Corner first;
+    Corner previous;
+    Corner current;
+    if (!tokens.next(token))
+        return 0;
+    readCorner(token, listLengths, first);
+    if (!tokens.next(token))
+        return 0;
+    readCorner(token, listLengths, previous);
+    const unsigned vertexCount = unsigned(listLengths[0]);
+    int leftOut = 0;
+    while (tokens.next(token)) {
+        readCorner(token, listLengths, current);
+        // A negative index, -1 included, is far above any list length as unsigned.
+        if (unsigned(first.index[0]) < vertexCount && unsigned(previous.index[0]) < vertexCount &&
+            unsigned(current.index[0]) < vertexCount)
+            sink.addTriangle(first, previous, current);
+        else
+            ++leftOut;
+        previous = current;
+    }
+    return leftOut;
+}
 
 // Adds why the face line left triangles out, or holds a '.' inside a reference, to `problems`.
 // Called after readFaceLine on the same line, only when it left something out or the line has a
 // '.', so that the common line costs nothing more.
-void describeFaceLine(const Model& model, std::string_view line, long lineNumber,
+void describeFaceLine(std::string_view line, const int (&listLengths)[3], long lineNumber,
                       LineProblem (&problems)[faceProblemCount]);
+
+// A triangle's texture-coordinate and normal triples are kept when all three corners have one.
+inline bool hasPart(const Corner& a, const Corner& b, const Corner& c, int part)
+{
+    return a.index[part] != -1 && b.index[part] != -1 && c.index[part] != -1;
+}
+
+inline IndexTriple partTriple(const Corner& a, const Corner& b, const Corner& c, int part)
+{
+    return IndexTriple{{a.index[part], b.index[part], c.index[part]}};
+}

@@ -3,9 +3,10 @@
 // gets the loader's one message, sent at once so that it is seen while the program runs.
 #include "mesh/objLoader.h"
 
+#include "mesh/objParallel.h"
+
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -77,9 +78,36 @@ UnreadKind unreadKind(const struct stat& status)
     return UnreadKind::none;
 }
 
+// Regular files are read through their descriptor, large ones in parts on several threads.
+void readRegularFile(Model& model, const char* path, const ObjReadOptions& options,
+                     ObjReport& report)
+{
+    errno = 0;
+    const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        reportUnopenable(path, report);
+        return;
+    }
+    struct stat status;
+    const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    const int threads = regular ? objReadThreads(options) : 1;
+    const std::uint64_t size = regular ? std::uint64_t(status.st_size) : 0;
+    if (threads > 1 && size >= options.parallelFromBytes &&
+        readObjInParallel(model, descriptor, size, threads, options.chunkBytes, report)) {
+        ::close(descriptor);
+        return;
+    }
+    if (::lseek(descriptor, 0, SEEK_SET) == 0 || !regular) {
+        DescriptorBuffer buffer(descriptor);
+        std::istream in(&buffer);
+        readObj(model, in, report);
+    }
+    ::close(descriptor);
+}
+
 } // namespace
 
-ObjReport loadObjReporting(Model& model, const char* path)
+ObjReport loadObjReporting(Model& model, const char* path, const ObjReadOptions& options)
 {
     ObjReport report;
     struct stat status;
@@ -92,15 +120,9 @@ ObjReport loadObjReporting(Model& model, const char* path)
         readFifo(model, path, report);
         return report;
     }
-    // A directory opens as a stream on this system and reads as an empty file.
+    // A directory opens on this system and reads as an empty file.
     report.isDirectory = found && S_ISDIR(status.st_mode);
-    errno = 0;
-    std::ifstream file(path);
-    if (!file) {
-        reportUnopenable(path, report);
-        return report;
-    }
-    readObj(model, file, report);
+    readRegularFile(model, path, options, report);
     return report;
 }
 

@@ -37,11 +37,10 @@ void LineReader::refill()
     end_ = tail;
     if (readCount_++ > 0 && buffer_.size() < lastChunkSize)
         buffer_.resize(buffer_.size() * 2);
-    in_.read(buffer_.data() + end_, std::streamsize(buffer_.size() - end_));
-    const std::size_t count = std::size_t(in_.gcount());
-    hash_.add(buffer_.data() + end_, count);
+    const std::size_t wanted = buffer_.size() - end_;
+    const std::size_t count = in_.read(buffer_.data() + end_, wanted);
     end_ += count;
     bufferHasNul_ = std::memchr(buffer_.data(), '\0', end_) != nullptr;
-    if (!in_)
+    if (count < wanted)
         streamEnded_ = true;
 }

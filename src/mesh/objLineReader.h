@@ -14,10 +14,41 @@
 // count, and a NUL ends the text early, as it ends a C string.
 constexpr std::size_t maxLineLength = 1023;
 
-// Hands out the lines of a stream without its line feeds, reading it in large chunks.
+// Where a line reader's bytes come from.
+class ByteSource {
+public:
+    // Fills `to` with up to `count` bytes; fewer than `count` means the text has ended (or could
+    // not be read further).
+    virtual std::size_t read(char* to, std::size_t count) = 0;
+
+protected:
+    ~ByteSource() = default;
+};
+
+// A stream's bytes, with the fingerprint of all of them.
+class StreamSource : public ByteSource {
+public:
+    explicit StreamSource(std::istream& in) : in_(in) {}
+
+    std::size_t read(char* to, std::size_t count) override
+    {
+        in_.read(to, std::streamsize(count));
+        const std::size_t got = std::size_t(in_.gcount());
+        hash_.add(to, got);
+        return got; // a failed read extracts fewer than asked for, as the end does
+    }
+
+    std::uint64_t contentHash() const { return hash_.value(); }
+
+private:
+    std::istream& in_;
+    ContentHash hash_;
+};
+
+// Hands out the lines of a byte source without their line feeds, reading it in large chunks.
 class LineReader {
 public:
-    explicit LineReader(std::istream& in) : in_(in), buffer_(firstChunkSize) {}
+    explicit LineReader(ByteSource& in) : in_(in), buffer_(firstChunkSize) {}
 
     // The next line, or false once the last one (the text after the final line feed, which may
     // be empty) has been given. A failed read ends the stream like its end does. The view stays
@@ -56,9 +87,6 @@ public:
     long lineCount() const { return lineCount_; }
     long cutLineCount() const { return cutLineCount_; }
 
-    // The fingerprint of every byte read from the stream so far.
-    std::uint64_t contentHash() const { return hash_.value(); }
-
 private:
     // Small files need only a small buffer; large ones are read in chunks of up to 256 KiB. The
     // buffer always has room for a line of maxLineLength characters and more.
@@ -79,7 +107,7 @@ private:
     bool takeLongLine(std::string_view& line);
     void refill();
 
-    std::istream& in_;
+    ByteSource& in_;
     std::vector<char> buffer_;
     std::size_t begin_ = 0;     // first unread character in buffer_
     std::size_t end_ = 0;       // one past the last character read into buffer_
@@ -89,6 +117,5 @@ private:
     bool finished_ = false;
     long lineCount_ = 0;
     long cutLineCount_ = 0;
-    ContentHash hash_;
     char longLine_[maxLineLength];
 };

@@ -3,51 +3,33 @@
 // objFaces, and objFile opens the file or pipe.
 #include "mesh/objLoader.h"
 
-#include "mesh/objFaces.h"
-#include "mesh/objLineReader.h"
-#include "mesh/objNumbers.h"
+#include "mesh/objLines.h"
 #include "mesh/objTokens.h"
-
-#include <cmath>
 
 namespace {
 
-// The three number slots that "v", "vt" and "vn" lines share: a number that cannot be read
-// leaves its slot as the last line of any of these kinds set it.
-struct NumberSlots {
-    float value[3] = {0, 0, 0};
-};
+// The whole file read into the model in file order.
+struct ModelSink {
+    Model& model;
 
-void readLine(Model& model, std::string_view line, long lineNumber, NumberSlots& slots,
-              ObjReport& report)
-{
-    constexpr float texelsToUnits = 0.03125f; // texture coordinates are written in 32-texel units
-    if (line.empty())
-        return;
-    if (line[0] == 'f') {
-        const int leftOut = readFaceLine(model, line);
-        report.skippedTriangles += leftOut;
-        if (leftOut > 0 || line.find('.') != std::string_view::npos)
-            describeFaceLine(model, line, lineNumber, report.faces);
-        return;
+    int listLength(int list) const
+    {
+        const std::size_t lengths[3] = {model.vertices.size(), model.texCoords.size(),
+                                        model.fileNormals.size()};
+        return int(lengths[list]);
     }
-    if (line[0] != 'v')
-        return;
-    float* s = slots.value;
-    const char kind = line.size() > 1 ? line[1] : '\0';
-    if (kind == 'n') {
-        scanFloats(line.substr(2), 3, s);
-        model.fileNormals.push_back(Vec3{s[0], s[1], s[2]});
-    } else if (kind == 't') {
-        scanFloats(line.substr(2), 2, s);
-        model.texCoords.push_back(TexCoord{s[0] * texelsToUnits, s[1] * texelsToUnits});
-    } else {
-        scanFloats(line.substr(1), 3, s);
-        model.addVertex(Vec3{s[0], s[1], s[2]});
-        if (!std::isfinite(s[0]) || !std::isfinite(s[1]) || !std::isfinite(s[2]))
-            report.nonFiniteVertices.add(lineNumber, 1);
+    void addVertex(Vec3 v, long, unsigned) { model.addVertex(v); }
+    void addTexCoord(TexCoord t, long, unsigned) { model.texCoords.push_back(t); }
+    void addFileNormal(Vec3 n, long, unsigned) { model.fileNormals.push_back(n); }
+    void addTriangle(const Corner& a, const Corner& b, const Corner& c)
+    {
+        model.addTriangle(a.index[0], b.index[0], c.index[0]);
+        if (hasPart(a, b, c, 1))
+            model.texCoordIndices.push_back(partTriple(a, b, c, 1));
+        if (hasPart(a, b, c, 2))
+            model.fileNormalIndices.push_back(partTriple(a, b, c, 2));
     }
-}
+};
 
 } // namespace
 
@@ -72,14 +54,11 @@ void readObj(Model& model, std::istream& in)
 
 void readObj(Model& model, std::istream& in, ObjReport& report)
 {
-    LineReader reader(in);
+    StreamSource source(in);
+    LineReader reader(source);
+    ModelSink sink{model};
     NumberSlots slots;
-    std::string_view line;
-    while (reader.next(line)) {
-        if (reader.cutLineCount() != report.cutLines.lineCount)
-            report.cutLines.add(reader.lineCount(), 1);
-        readLine(model, line, reader.lineCount(), slots, report);
-    }
+    readLines(sink, reader, 1, slots, report);
     report.lineCount = reader.lineCount();
-    report.contentHash = reader.contentHash();
+    report.contentHash = source.contentHash();
 }

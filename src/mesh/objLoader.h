@@ -3,6 +3,7 @@
 
 #include "mesh/model.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <string>
@@ -23,11 +24,15 @@ struct LineProblem {
     long firstLine = 0;
     long count = 0; // triangles left out, vertices or lines cut, as the problem counts
 
-    void add(long line, long counted)
+    void add(long line, long counted) { add(LineProblem{1, line, counted}); }
+    void add(const LineProblem& other)
     {
-        if (lineCount++ == 0)
-            firstLine = line;
-        count += counted;
+        if (other.lineCount == 0)
+            return;
+        if (lineCount == 0 || other.firstLine < firstLine)
+            firstLine = other.firstLine;
+        lineCount += other.lineCount;
+        count += other.count;
     }
 };
 
@@ -60,6 +65,15 @@ struct ObjReport {
 void readObj(Model& model, std::istream& in);
 void readObj(Model& model, std::istream& in, ObjReport& report);
 
+// How a regular file is read: large files in parts on several threads, the rest from start to
+// end. The result is the same either way; tests set these to reach both ways on small files.
+struct ObjReadOptions {
+    int threads = 0;                          // 0: SKYVARN_THREADS, else every usable core
+    std::size_t chunkBytes = 0;               // size of a part, rounded up to 8; 0: chosen
+    std::size_t parallelFromBytes = 1u << 20; // smaller files are read on one thread
+};
+
 // Model::loadObj with what it met: opens the file or pipe, prints the loader's message on
 // standard output when it cannot, and reads it.
-ObjReport loadObjReporting(Model& model, const char* path);
+ObjReport loadObjReporting(Model& model, const char* path,
+                           const ObjReadOptions& options = ObjReadOptions());

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+// One OBJ line read into whatever collects the lists: the model itself when the file is read
+// from start to end, or one part of it when parts of a large file are read side by side.
+#pragma once
+
+#include "mesh/objFaces.h"
+#include "mesh/objLineReader.h"
+#include "mesh/objLoader.h"
+#include "mesh/objNumbers.h"
+
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+constexpr float texelsToUnits = 0.03125f; // texture coordinates are written in 32-texel units
+
+// The three number slots that "v", "vt" and "vn" lines share: a number that cannot be read
+// leaves its slot as the last line of any of these kinds set it.
+struct NumberSlots {
+    float value[3] = {0, 0, 0};
+    unsigned unknown = 0; // bit k: slot k is not yet set by any line of this part of the file
+};
+
+// The collector of the lists (the sink) offers:
+//   int listLength(int list)                     vertices, texture coordinates, normals so far
+//   void addVertex(Vec3, long line, unsigned fromBefore)
+//   void addTexCoord(TexCoord, long line, unsigned fromBefore)
+//   void addFileNormal(Vec3, long line, unsigned fromBefore)
+//   void addTriangle(const Corner&, const Corner&, const Corner&)
+// where fromBefore has bit k set when slot k was not read on the line and holds the value of a
+// line before this part of the file, which its collector puts in later.
+template <class Sink>
+void readLine(Sink& sink, std::string_view line, long lineNumber, NumberSlots& slots,
+              ObjReport& report)
+{
+    if (line.empty())
+        return;
+    if (line[0] == 'f') {
+        const int lengths[3] = {sink.listLength(0), sink.listLength(1), sink.listLength(2)};
+        const int leftOut = readFaceLine(line, lengths, sink);
+        report.skippedTriangles += leftOut;
+        if (leftOut > 0 || std::memchr(line.data(), '.', line.size()) != nullptr)
+            describeFaceLine(line, lengths, lineNumber, report.faces);
+        return;
+    }
+    if (line[0] != 'v')
+        return;
+    float* s = slots.value;
+    const char kind = line.size() > 1 ? line[1] : '\0';
+    const int count = kind == 't' ? 2 : 3;
+    const int read = scanFloats(line.substr(kind == 'n' || kind == 't' ? 2 : 1), count, s);
+    const unsigned readMask = (1u << read) - 1;
+    const unsigned fromBefore = slots.unknown & ((1u << count) - 1) & ~readMask;
+    slots.unknown &= ~readMask;
+    if (kind == 'n') {
+        sink.addFileNormal(Vec3{s[0], s[1], s[2]}, lineNumber, fromBefore);
+    } else if (kind == 't') {
+        sink.addTexCoord(TexCoord{s[0] * texelsToUnits, s[1] * texelsToUnits}, lineNumber,
+                         fromBefore);
+    } else {
+        sink.addVertex(Vec3{s[0], s[1], s[2]}, lineNumber, fromBefore);
+        const bool finite = std::isfinite(s[0]) && std::isfinite(s[1]) && std::isfinite(s[2]);
+        if (!finite && fromBefore == 0) // otherwise judged once the slots are put in
+            report.nonFiniteVertices.add(lineNumber, 1);
+    }
+}
+
+// Reads every line of the reader; line numbers count on from firstLine - 1.
+template <class Sink>
+void readLines(Sink& sink, LineReader& reader, long firstLine, NumberSlots& slots,
+               ObjReport& report)
+{
+    std::string_view line;
+    long cutSeen = 0;
+    while (reader.next(line)) {
+        const long number = firstLine - 1 + reader.lineCount();
+        if (reader.cutLineCount() != cutSeen) {
+            cutSeen = reader.cutLineCount();
+            report.cutLines.add(number, 1);
+        }
+        readLine(sink, line, number, slots, report);
+    }
+}

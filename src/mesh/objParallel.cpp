@@ -1,0 +1,481 @@
+// SPDX-License-Identifier: MIT
+// The file is cut into parts of a fixed size. A first pass counts, for each part, the lines that
+// start in it and the vertices, texture coordinates and normals they define, and hashes its
+// bytes; from those counts every part knows the list lengths and the line number at its first
+// line, so a second pass reads all parts side by side exactly as one reading from the start would
+// see them, writing the three lists in place and keeping its triangles apart. What a part could
+// not know (number slots last set before it) is put in afterwards in file order. The triangles
+// are then joined in order, and the face normals and per-vertex triangle lists are built on all
+// threads at once. No thread outlives the call.
+#include "mesh/objParallel.h"
+
+#include "mesh/contentHash.h"
+#include "mesh/objLines.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include <sched.h>
+#include <unistd.h>
+
+namespace {
+
+// Reads up to `count` bytes at `offset`; fewer only at the end of the file or on an error.
+std::size_t readAt(int descriptor, char* to, std::size_t count, std::uint64_t offset)
+{
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::pread(descriptor, to + done, count - done, off_t(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += std::size_t(got);
+    }
+    return done;
+}
+
+// One byte range of the file read through a line reader.
+class RangeSource : public ByteSource {
+public:
+    RangeSource(int descriptor, std::uint64_t begin, std::uint64_t end)
+        : descriptor_(descriptor), at_(begin), end_(end)
+    {
+    }
+
+    std::size_t read(char* to, std::size_t count) override
+    {
+        const std::size_t wanted = std::size_t(std::min<std::uint64_t>(count, end_ - at_));
+        const std::size_t got = readAt(descriptor_, to, wanted, at_);
+        at_ += got;
+        failed_ = failed_ || got < wanted;
+        return got;
+    }
+
+    bool failed() const { return failed_; }
+
+private:
+    int descriptor_;
+    std::uint64_t at_;
+    std::uint64_t end_;
+    bool failed_ = false;
+};
+
+constexpr std::uint64_t noLine = ~std::uint64_t(0);
+
+// What the first pass finds in one part [begin, end) of the file.
+struct PartCount {
+    std::uint64_t begin = 0;
+    std::uint64_t end = 0;
+    std::uint64_t firstLine = noLine; // offset of the first line that starts in the part
+    long lines = 0;                   // lines that start in the part
+    int lists[3] = {0, 0, 0};         // "v", "vt" and "vn" lines among them
+    long faceLines = 0;
+    std::uint64_t hashSum = 0; // hashWords over the part's bytes
+    bool failed = false;       // the part could not be read whole
+};
+
+// A slot that a part's line took from before the part: put in once the slots are known.
+struct SlotFix {
+    int list;       // 0 vertices, 1 texture coordinates, 2 normals
+    int index;      // in that list
+    unsigned slots; // bit k: slot k
+    long line;      // for the report of a vertex that turns out not finite
+};
+
+// What the second pass builds from one part: the three lists in place in the model, its
+// triangles here until they are joined.
+struct PartSink {
+    Model* model = nullptr;
+    int first[3] = {0, 0, 0};   // list lengths before the part's first line
+    int count[3] = {0, 0, 0};   // elements the part has added
+    int planned[3] = {0, 0, 0}; // what the first pass counted
+    bool overrun = false;       // more lines of a kind than counted: the file changed
+    std::vector<IndexTriple> faces;
+    std::vector<IndexTriple> texCoordIndices;
+    std::vector<IndexTriple> fileNormalIndices;
+    std::vector<SlotFix> fixes;
+    NumberSlots slotsAtEnd{{0, 0, 0}, 7}; // a part with no line sets no slot
+    long firstLine = 0;                   // the number of the part's first line
+    ObjReport report;                     // the part's messages and the lines it read
+
+    int listLength(int list) const { return first[list] + count[list]; }
+
+    // The place of the next element of a list, or -1 when the part has no room left.
+    int take(int list, long line, unsigned fromBefore)
+    {
+        if (count[list] == planned[list]) {
+            overrun = true;
+            return -1;
+        }
+        const int index = first[list] + count[list]++;
+        if (fromBefore != 0)
+            fixes.push_back(SlotFix{list, index, fromBefore, line});
+        return index;
+    }
+    void addVertex(Vec3 v, long line, unsigned fromBefore)
+    {
+        const int at = take(0, line, fromBefore);
+        if (at >= 0)
+            model->vertices[std::size_t(at)] = v;
+    }
+    void addTexCoord(TexCoord t, long line, unsigned fromBefore)
+    {
+        const int at = take(1, line, fromBefore);
+        if (at >= 0)
+            model->texCoords[std::size_t(at)] = t;
+    }
+    void addFileNormal(Vec3 n, long line, unsigned fromBefore)
+    {
+        const int at = take(2, line, fromBefore);
+        if (at >= 0)
+            model->fileNormals[std::size_t(at)] = n;
+    }
+    void addTriangle(const Corner& a, const Corner& b, const Corner& c)
+    {
+        faces.push_back(partTriple(a, b, c, 0));
+        if (hasPart(a, b, c, 1))
+            texCoordIndices.push_back(partTriple(a, b, c, 1));
+        if (hasPart(a, b, c, 2))
+            fileNormalIndices.push_back(partTriple(a, b, c, 2));
+    }
+};
+
+// Runs work(worker) on `threads` threads, this one among them, and returns when all are done.
+// Work is handed out through counters inside `work`, so a thread that cannot be started only
+// leaves more for the others.
+template <class Work> void runOnThreads(int threads, const Work& work)
+{
+    std::vector<std::thread> started;
+    for (int worker = 1; worker < threads; ++worker) {
+        try {
+            started.emplace_back(work, worker);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    work(0);
+    for (std::thread& thread : started)
+        thread.join();
+}
+
+// Hands out 0, 1, 2, ... to the threads that ask, then -1.
+class WorkCounter {
+public:
+    explicit WorkCounter(int count) : count_(count) {}
+    int next()
+    {
+        const int item = next_.fetch_add(1, std::memory_order_relaxed);
+        return item < count_ ? item : -1;
+    }
+
+private:
+    std::atomic<int> next_{0};
+    int count_;
+};
+
+constexpr std::size_t windowBytes = std::size_t(1) << 18; // a multiple of 8, for the hash
+
+// The first pass over one part: line starts, what the lines define, and the hash.
+void countPart(int descriptor, std::uint64_t size, PartCount& part, std::vector<char>& window)
+{
+    bool atLineStart = part.begin == 0;
+    if (!atLineStart) {
+        char before = 0;
+        part.failed = readAt(descriptor, &before, 1, part.begin - 1) != 1;
+        atLineStart = before == '\n';
+    }
+    for (std::uint64_t at = part.begin; at < part.end && !part.failed; at += window.size() - 1) {
+        const std::size_t length =
+            std::size_t(std::min<std::uint64_t>(window.size() - 1, part.end - at));
+        // One byte more, so that the kind of a line starting at the window's end can be told.
+        const std::size_t wanted = std::size_t(std::min<std::uint64_t>(length + 1, size - at));
+        const std::size_t got = readAt(descriptor, window.data(), wanted, at);
+        if (got < wanted) {
+            part.failed = true;
+            return;
+        }
+        part.hashSum += hashWords(window.data(), length, at / 8);
+        const char* const bytes = window.data();
+        const auto lineStart = [&](std::size_t i) {
+            if (part.firstLine == noLine)
+                part.firstLine = at + i;
+            ++part.lines;
+            if (bytes[i] == 'f') {
+                ++part.faceLines;
+            } else if (bytes[i] == 'v') {
+                const char kind = i + 1 < got ? bytes[i + 1] : '\0';
+                ++part.lists[kind == 'n' ? 2 : kind == 't' ? 1 : 0];
+            }
+        };
+        std::size_t i = 0;
+        if (atLineStart)
+            lineStart(0);
+        for (;;) {
+            const void* feed = std::memchr(bytes + i, '\n', length - i);
+            if (feed == nullptr)
+                break;
+            i = std::size_t(static_cast<const char*>(feed) - bytes) + 1;
+            if (i == length)
+                break;
+            lineStart(i);
+        }
+        atLineStart = bytes[length - 1] == '\n';
+    }
+}
+
+// The second pass over the lines that start in one part, from its first line to the next
+// part's first line.
+void readPart(int descriptor, std::uint64_t begin, std::uint64_t end, long firstLine,
+              PartSink& sink)
+{
+    RangeSource source(descriptor, begin, end);
+    LineReader reader(source);
+    NumberSlots slots;
+    if (firstLine > 1)
+        slots.unknown = 7;
+    readLines(sink, reader, firstLine, slots, sink.report);
+    sink.slotsAtEnd = slots;
+    sink.report.lineCount = reader.lineCount();
+    sink.overrun = sink.overrun || source.failed();
+}
+
+float& slot(Vec3& v, int k)
+{
+    return k == 0 ? v.x : k == 1 ? v.y : v.z;
+}
+
+// Puts in the slot values that parts took from the lines before them, in file order, and judges
+// the vertices that got them.
+void fixSlots(Model& model, std::vector<PartSink>& sinks, ObjReport& report)
+{
+    NumberSlots carried; // as the last "v", "vt" or "vn" line before the part left them
+    for (PartSink& sink : sinks) {
+        for (const SlotFix& fix : sink.fixes) {
+            for (int k = 0; k < 3; ++k) {
+                if ((fix.slots & (1u << k)) == 0)
+                    continue;
+                const float value = carried.value[k];
+                if (fix.list == 0)
+                    slot(model.vertices[std::size_t(fix.index)], k) = value;
+                else if (fix.list == 2)
+                    slot(model.fileNormals[std::size_t(fix.index)], k) = value;
+                else if (k == 0)
+                    model.texCoords[std::size_t(fix.index)].u = value * texelsToUnits;
+                else
+                    model.texCoords[std::size_t(fix.index)].v = value * texelsToUnits;
+            }
+            if (fix.list == 0) {
+                const Vec3 v = model.vertices[std::size_t(fix.index)];
+                if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+                    report.nonFiniteVertices.add(fix.line, 1);
+            }
+        }
+        for (int k = 0; k < 3; ++k)
+            if ((sink.slotsAtEnd.unknown & (1u << k)) == 0)
+                carried.value[k] = sink.slotsAtEnd.value[k];
+    }
+}
+
+template <class T> void appendAndFree(std::vector<T>& to, std::vector<T>& from)
+{
+    to.insert(to.end(), from.begin(), from.end());
+    std::vector<T>().swap(from);
+}
+
+// A vertex list starts with room for six triangles, as Model::addTriangle's lists do.
+void addToList(std::vector<int>& list, int f)
+{
+    constexpr std::size_t firstListCapacity = 6;
+    if (list.capacity() == 0)
+        list.reserve(firstListCapacity);
+    list.push_back(f);
+}
+
+// Face normals for a share of the triangles, and the triangle lists of a share of the vertices:
+// each thread walks all triangles in order and keeps the corners in its share, so every list
+// comes out in triangle order.
+void buildNormalsAndLists(Model& model, int threads)
+{
+    const std::size_t faceCount = model.faces.size();
+    const std::size_t vertexCount = model.vertices.size();
+    model.faceNormals.resize(faceCount);
+    const int shares = threads;
+    WorkCounter normalShares(shares);
+    WorkCounter listShares(shares);
+    runOnThreads(threads, [&](int) {
+        for (int share; (share = normalShares.next()) >= 0;) {
+            const std::size_t from = faceCount * std::size_t(share) / std::size_t(shares);
+            const std::size_t to = faceCount * std::size_t(share + 1) / std::size_t(shares);
+            for (std::size_t f = from; f < to; ++f) {
+                const IndexTriple& t = model.faces[f];
+                model.faceNormals[f] = triangleNormal(model.vertices[std::size_t(t[0])],
+                                                      model.vertices[std::size_t(t[1])],
+                                                      model.vertices[std::size_t(t[2])]);
+            }
+        }
+        for (int share; (share = listShares.next()) >= 0;) {
+            const unsigned from = unsigned(vertexCount * std::size_t(share) / std::size_t(shares));
+            const unsigned width =
+                unsigned(vertexCount * std::size_t(share + 1) / std::size_t(shares)) - from;
+            for (std::size_t f = 0; f < faceCount; ++f) {
+                const IndexTriple& t = model.faces[f];
+                for (int k = 0; k < 3; ++k)
+                    if (unsigned(t[k]) - from < width)
+                        addToList(model.vertexFaces[std::size_t(t[k])], int(f));
+            }
+        }
+    });
+}
+
+void emptyModel(Model& model)
+{
+    std::vector<Vec3>().swap(model.vertices);
+    std::vector<std::vector<int>>().swap(model.vertexFaces);
+    std::vector<Vec3>().swap(model.fileNormals);
+    std::vector<TexCoord>().swap(model.texCoords);
+    std::vector<Vec3>().swap(model.faceNormals);
+    std::vector<IndexTriple>().swap(model.faces);
+    std::vector<IndexTriple>().swap(model.fileNormalIndices);
+    std::vector<IndexTriple>().swap(model.texCoordIndices);
+}
+
+} // namespace
+
+int objReadThreads(const ObjReadOptions& options)
+{
+    if (options.threads > 0)
+        return options.threads;
+    if (const char* text = std::getenv("SKYVARN_THREADS")) {
+        char* end = nullptr;
+        const long number = std::strtol(text, &end, 10);
+        if (end != text && *end == '\0' && number > 0)
+            return int(std::min(number, 1024L));
+    }
+    cpu_set_t usable;
+    if (::sched_getaffinity(0, sizeof usable, &usable) == 0)
+        return std::max(1, CPU_COUNT(&usable));
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+bool readObjInParallel(Model& model, int descriptor, std::uint64_t size, int threads,
+                       std::size_t chunkBytes, ObjReport& report)
+{
+    // Parts of a multiple of 8 bytes, so that each hashes whole words; about four per thread,
+    // so that a thread that finishes early takes another.
+    constexpr int partsPerThread = 4;
+    constexpr std::size_t smallestPart = std::size_t(1) << 16;
+    if (chunkBytes == 0)
+        chunkBytes = std::max<std::size_t>(
+            smallestPart, std::size_t(size / std::uint64_t(threads * partsPerThread)));
+    chunkBytes = (std::max<std::size_t>(chunkBytes, 8) + 7) / 8 * 8;
+    const std::size_t partCount = std::size_t((size + chunkBytes - 1) / chunkBytes);
+    if (partCount > std::size_t(1) << 30)
+        return false;
+    threads = int(std::min<std::size_t>(std::size_t(threads), std::max<std::size_t>(partCount, 1)));
+
+    std::vector<PartCount> parts(partCount);
+    for (std::size_t p = 0; p < partCount; ++p) {
+        parts[p].begin = std::uint64_t(p) * chunkBytes;
+        parts[p].end = std::min<std::uint64_t>(size, parts[p].begin + chunkBytes);
+    }
+    WorkCounter counting{int(partCount)};
+    runOnThreads(threads, [&](int) {
+        std::vector<char> window(std::min(windowBytes, chunkBytes) + 1);
+        for (int p; (p = counting.next()) >= 0;)
+            countPart(descriptor, size, parts[std::size_t(p)], window);
+    });
+
+    // List lengths and line numbers at each part's first line.
+    std::vector<PartSink> sinks(partCount);
+    long lines = 0;
+    std::uint64_t hashSum = 0;
+    long long totals[3] = {0, 0, 0};
+    for (std::size_t p = 0; p < partCount; ++p) {
+        if (parts[p].failed)
+            return false;
+        PartSink& sink = sinks[p];
+        sink.model = &model;
+        for (int k = 0; k < 3; ++k) {
+            sink.first[k] = int(totals[k]);
+            sink.planned[k] = parts[p].lists[k];
+            totals[k] += parts[p].lists[k];
+        }
+        sink.firstLine = lines + 1;
+        lines += parts[p].lines;
+        hashSum += parts[p].hashSum;
+        // Room for a triangle per face line; polygons of more corners grow it.
+        sink.faces.reserve(std::size_t(parts[p].faceLines));
+        sink.texCoordIndices.reserve(std::size_t(parts[p].faceLines));
+        sink.fileNormalIndices.reserve(std::size_t(parts[p].faceLines));
+    }
+    for (long long total : totals)
+        if (total > std::numeric_limits<int>::max())
+            return false;
+    model.vertices.resize(std::size_t(totals[0]));
+    model.vertexFaces.resize(std::size_t(totals[0]));
+    model.texCoords.resize(std::size_t(totals[1]));
+    model.fileNormals.resize(std::size_t(totals[2]));
+
+    WorkCounter reading{int(partCount)};
+    runOnThreads(threads, [&](int) {
+        for (int p; (p = reading.next()) >= 0;) {
+            const PartCount& part = parts[std::size_t(p)];
+            if (part.firstLine == noLine)
+                continue;
+            std::uint64_t end = size;
+            for (std::size_t q = std::size_t(p) + 1; q < partCount; ++q)
+                if (parts[q].firstLine != noLine) {
+                    end = parts[q].firstLine;
+                    break;
+                }
+            PartSink& sink = sinks[std::size_t(p)];
+            readPart(descriptor, part.firstLine, end, sink.firstLine, sink);
+        }
+    });
+
+    for (std::size_t p = 0; p < partCount; ++p) {
+        const PartSink& sink = sinks[p];
+        bool same = !sink.overrun &&
+                    (parts[p].firstLine == noLine || sink.report.lineCount == parts[p].lines);
+        for (int k = 0; k < 3; ++k)
+            same = same && sink.count[k] == sink.planned[k];
+        if (!same) {
+            emptyModel(model);
+            return false;
+        }
+    }
+
+    report.lineCount = lines;
+    report.contentHash = finishHash(hashSum, size);
+    std::size_t triangles[3] = {0, 0, 0};
+    for (PartSink& sink : sinks) {
+        report.skippedTriangles += sink.report.skippedTriangles;
+        report.cutLines.add(sink.report.cutLines);
+        report.nonFiniteVertices.add(sink.report.nonFiniteVertices);
+        for (int p = 0; p < faceProblemCount; ++p)
+            report.faces[p].add(sink.report.faces[p]);
+        triangles[0] += sink.faces.size();
+        triangles[1] += sink.texCoordIndices.size();
+        triangles[2] += sink.fileNormalIndices.size();
+    }
+    fixSlots(model, sinks, report);
+
+    model.faces.reserve(triangles[0]);
+    model.texCoordIndices.reserve(triangles[1]);
+    model.fileNormalIndices.reserve(triangles[2]);
+    for (PartSink& sink : sinks) {
+        appendAndFree(model.faces, sink.faces);
+        appendAndFree(model.texCoordIndices, sink.texCoordIndices);
+        appendAndFree(model.fileNormalIndices, sink.fileNormalIndices);
+    }
+    buildNormalsAndLists(model, threads);
+    return true;
+}

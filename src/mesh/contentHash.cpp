@@ -24,11 +24,11 @@ std::uint64_t mix(std::uint64_t x)
 // A word of the file's bytes in little-endian order, whatever the machine's order.
 std::uint64_t loadWord(const char* at, std::size_t count)
 {
-    unsigned char bytes[8] = {};
-    std::memcpy(bytes, at, count);
     std::uint64_t word = 0;
-    for (int k = 7; k >= 0; --k)
-        word = word << 8 | bytes[k];
+    std::memcpy(&word, at, count);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    word = __builtin_bswap64(word);
+#endif
     return word;
 }
 
@@ -43,8 +43,14 @@ std::uint64_t hashWords(const char* data, std::size_t byteCount, std::uint64_t f
 {
     std::uint64_t sum = 0;
     const std::size_t wholeWords = byteCount / 8;
-    for (std::size_t k = 0; k < wholeWords; ++k)
-        sum += mixWord(loadWord(data + 8 * k, 8), firstWord + k);
+    for (std::size_t k = 0; k < wholeWords; ++k) {
+        std::uint64_t word;
+        std::memcpy(&word, data + 8 * k, 8);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        word = __builtin_bswap64(word);
+#endif
+        sum += mixWord(word, firstWord + k);
+    }
     const std::size_t rest = byteCount % 8;
     if (rest > 0)
         sum += mixWord(loadWord(data + 8 * wholeWords, rest), firstWord + wholeWords);

@@ -60,6 +60,41 @@ struct IsFaceDelimiter {
     }
 };
 
+// Reads the corner whose text starts at `at` and ends at the next face delimiter or `end`, and
+// returns that end. The usual plain "12", "12/7", "12/7/9" and "12//9" are read in the same pass
+// that finds the end; anything else goes to readCorner with the whole token, which writes what
+// the fast reading would have.
+inline const char* readNextCorner(const char* at, const char* end, const int (&listLengths)[3],
+                                  Corner& corner)
+{
+    const IsFaceDelimiter isDelimiter;
+    const char* p = at;
+    for (int k = 0; k < 3; ++k) {
+        if (k == 1 && p < end && *p == '/') { // no texture coordinate
+            corner.index[1] = -1;
+            ++p;
+            continue;
+        }
+        int number = 0;
+        const char* const digitsEnd = readPlainInteger(p, end, number);
+        if (digitsEnd == p)
+            break;
+        p = digitsEnd;
+        if (p == end || isDelimiter(*p)) {
+            corner.index[k] = number - 1;
+            return p;
+        }
+        if (*p != '/' || k == 2)
+            break;
+        corner.index[k] = number - 1;
+        ++p;
+    }
+    while (p < end && !isDelimiter(*p))
+        ++p;
+    readCorner(std::string_view(at, std::size_t(p - at)), listLengths, corner);
+    return p;
+}
+
 // A polygon r1, r2, ..., rn becomes the fan (r1, r2, r3), (r1, r3, r4), ..., (r1, rn-1, rn). The
 // references are the tokens after the keyword, cut as splitTokens cuts them at " \t.\r\n": the
 // point separates too, so "1.5" names the corners 1 and 5. Each triangle whose three vertex
@@ -68,22 +103,27 @@ struct IsFaceDelimiter {
 template <class Sink>
 int readFaceLine(std::string_view line, const int (&listLengths)[3], Sink& sink)
 {
-    Tokens tokens(line, IsFaceDelimiter());
-    std::string_view token;
-    tokens.next(token); // the keyword: a face line starts with "f", so it is never empty
+    const IsFaceDelimiter isDelimiter;
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    const auto nextCorner = [&](Corner& corner) {
+        while (p < end && isDelimiter(*p))
+            ++p;
+        if (p == end)
+            return false;
+        p = readNextCorner(p, end, listLengths, corner);
+        return true;
+    };
+    while (p < end && !isDelimiter(*p)) // the keyword: a face line starts with "f"
+        ++p;
     Corner first;
     Corner previous;
     Corner current;
-    if (!tokens.next(token))
+    if (!nextCorner(first) || !nextCorner(previous))
         return 0;
-    readCorner(token, listLengths, first);
-    if (!tokens.next(token))
-        return 0;
-    readCorner(token, listLengths, previous);
     const unsigned vertexCount = unsigned(listLengths[0]);
     int leftOut = 0;
-    while (tokens.next(token)) {
-        readCorner(token, listLengths, current);
+    while (nextCorner(current)) {
         // A negative index, -1 included, is far above any list length as unsigned.
         if (unsigned(first.index[0]) < vertexCount && unsigned(previous.index[0]) < vertexCount &&
             unsigned(current.index[0]) < vertexCount)

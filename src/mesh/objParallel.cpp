@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <system_error>
 #include <thread>
@@ -284,10 +285,28 @@ void fixSlots(Model& model, std::vector<PartSink>& sinks, ObjReport& report)
     }
 }
 
-template <class T> void appendAndFree(std::vector<T>& to, std::vector<T>& from)
+// Runs independent steps side by side, each on one thread.
+template <class... Steps> void runSteps(int threads, const Steps&... steps)
 {
-    to.insert(to.end(), from.begin(), from.end());
-    std::vector<T>().swap(from);
+    const std::function<void()> list[] = {steps...};
+    WorkCounter counter{int(sizeof...(steps))};
+    runOnThreads(std::min(threads, int(sizeof...(steps))), [&](int) {
+        for (int s; (s = counter.next()) >= 0;)
+            list[s]();
+    });
+}
+
+// Appends one list of every part to the model's list in part order, freeing each part's list
+// once it is copied, so that the memory in use stays about the same.
+void appendAndFree(std::vector<IndexTriple>& to, std::vector<PartSink>& sinks,
+                   std::vector<IndexTriple> PartSink::*list, std::size_t total)
+{
+    to.reserve(total);
+    for (PartSink& sink : sinks) {
+        std::vector<IndexTriple>& from = sink.*list;
+        to.insert(to.end(), from.begin(), from.end());
+        std::vector<IndexTriple>().swap(from);
+    }
 }
 
 // A vertex list starts with room for six triangles, as Model::addTriangle's lists do.
@@ -306,7 +325,6 @@ void buildNormalsAndLists(Model& model, int threads)
 {
     const std::size_t faceCount = model.faces.size();
     const std::size_t vertexCount = model.vertices.size();
-    model.faceNormals.resize(faceCount);
     const int shares = threads;
     WorkCounter normalShares(shares);
     WorkCounter listShares(shares);
@@ -411,18 +429,22 @@ bool readObjInParallel(Model& model, int descriptor, std::uint64_t size, int thr
         sink.firstLine = lines + 1;
         lines += parts[p].lines;
         hashSum += parts[p].hashSum;
-        // Room for a triangle per face line; polygons of more corners grow it.
-        sink.faces.reserve(std::size_t(parts[p].faceLines));
-        sink.texCoordIndices.reserve(std::size_t(parts[p].faceLines));
-        sink.fileNormalIndices.reserve(std::size_t(parts[p].faceLines));
+        // Room for two triangles per face line, as quads make, so that the lists of a part seldom
+        // grow; what is never written of it is never mapped into memory.
+        const std::size_t room = 2 * std::size_t(parts[p].faceLines);
+        sink.faces.reserve(room);
+        sink.texCoordIndices.reserve(room);
+        sink.fileNormalIndices.reserve(room);
     }
     for (long long total : totals)
         if (total > std::numeric_limits<int>::max())
             return false;
-    model.vertices.resize(std::size_t(totals[0]));
-    model.vertexFaces.resize(std::size_t(totals[0]));
-    model.texCoords.resize(std::size_t(totals[1]));
-    model.fileNormals.resize(std::size_t(totals[2]));
+    // The first writes of fresh memory cost page faults: the four lists take them side by side.
+    runSteps(
+        threads, [&] { model.vertices.resize(std::size_t(totals[0])); },
+        [&] { model.vertexFaces.resize(std::size_t(totals[0])); },
+        [&] { model.texCoords.resize(std::size_t(totals[1])); },
+        [&] { model.fileNormals.resize(std::size_t(totals[2])); });
 
     WorkCounter reading{int(partCount)};
     runOnThreads(threads, [&](int) {
@@ -468,14 +490,16 @@ bool readObjInParallel(Model& model, int descriptor, std::uint64_t size, int thr
     }
     fixSlots(model, sinks, report);
 
-    model.faces.reserve(triangles[0]);
-    model.texCoordIndices.reserve(triangles[1]);
-    model.fileNormalIndices.reserve(triangles[2]);
-    for (PartSink& sink : sinks) {
-        appendAndFree(model.faces, sink.faces);
-        appendAndFree(model.texCoordIndices, sink.texCoordIndices);
-        appendAndFree(model.fileNormalIndices, sink.fileNormalIndices);
-    }
+    runSteps(
+        threads, [&] { appendAndFree(model.faces, sinks, &PartSink::faces, triangles[0]); },
+        [&] {
+            appendAndFree(model.texCoordIndices, sinks, &PartSink::texCoordIndices, triangles[1]);
+        },
+        [&] {
+            appendAndFree(model.fileNormalIndices, sinks, &PartSink::fileNormalIndices,
+                          triangles[2]);
+        },
+        [&] { model.faceNormals.resize(triangles[0]); });
     buildNormalsAndLists(model, threads);
     return true;
 }

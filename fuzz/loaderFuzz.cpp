@@ -7,6 +7,7 @@
 #include "mesh/objParallel.h"
 #include "support/sameModel.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -89,11 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkLists(model);
 
     // Parts of 8 to 256 bytes, so that the part boundaries fall inside the short lines of the
-    // input. Mostly on this thread alone, which runs every step of the parallel reading but
+    // input, larger for long inputs. Mostly on this thread alone, which runs every step of the parallel reading but
     // starts no thread (starting threads under the sanitizers would slow the run a hundredfold),
     // and on two threads for one input in eight.
     const unsigned choice = size > 0 ? data[size - 1] : 0;
-    const std::size_t partBytes = 8 * (1 + choice % 32);
+    // At most about 64 parts, as each costs a few reads of the file.
+    const std::size_t partBytes = std::max<std::size_t>(8 * (1 + choice % 32), size / 64 / 8 * 8);
     const int threads = choice / 32 == 0 ? 2 : 1;
     const MemoryFile file(data, size);
     Model parts;

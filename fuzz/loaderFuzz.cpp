@@ -90,9 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkLists(model);
 
     // Parts of 8 to 256 bytes, so that the part boundaries fall inside the short lines of the
-    // input, larger for long inputs. Mostly on this thread alone, which runs every step of the parallel reading but
-    // starts no thread (starting threads under the sanitizers would slow the run a hundredfold),
-    // and on two threads for one input in eight.
+    // input, larger for long inputs. Mostly on this thread alone, which runs every step of the
+    // parallel reading but starts no thread (starting threads under the sanitizers would slow the
+    // run a hundredfold), and on two threads for one input in eight.
     const unsigned choice = size > 0 ? data[size - 1] : 0;
     // At most about 64 parts, as each costs a few reads of the file.
     const std::size_t partBytes = std::max<std::size_t>(8 * (1 + choice % 32), size / 64 / 8 * 8);

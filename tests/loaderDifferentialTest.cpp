@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace std::string_literals;
@@ -40,20 +42,26 @@ private:
     std::string path_;
 };
 
-// Loads the file once from start to end and once in parts of `chunkBytes` on `threads` threads,
-// and says where they differ.
+// Loads the file once from start to end and once in parts of `chunkBytes` on `threads` threads
+// (one thread runs every step of the reading in parts without starting any), and says where they
+// differ.
 std::string compareReadings(const char* path, std::size_t chunkBytes, int threads)
 {
     ObjReadOptions sequential;
     sequential.threads = 1;
-    ObjReadOptions parallel;
-    parallel.threads = threads;
-    parallel.chunkBytes = chunkBytes;
-    parallel.parallelFromBytes = 0;
     const auto whole = std::make_unique<Model>();
-    const auto parts = std::make_unique<Model>();
     const ObjReport wholeReport = loadObjReporting(*whole, path, sequential);
-    const ObjReport partsReport = loadObjReporting(*parts, path, parallel);
+    const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
+    struct stat status;
+    if (descriptor < 0 || ::fstat(descriptor, &status) != 0)
+        return "no file";
+    const auto parts = std::make_unique<Model>();
+    ObjReport partsReport;
+    const bool read = readObjInParallel(*parts, descriptor, std::uint64_t(status.st_size), threads,
+                                        chunkBytes, partsReport);
+    ::close(descriptor);
+    if (!read)
+        return "no reading in parts";
     return difference(*whole, wholeReport, *parts, partsReport);
 }
 
@@ -133,7 +141,8 @@ TEST(LoaderDifferential, QuirksAgreeAtEveryCutOfSmallParts)
             for (std::size_t shift = 0; shift < 24; ++shift) {
                 const std::string shifted =
                     shift == 0 ? text : "#" + std::string(shift - 1, 'c') + text;
-                const std::string found = compareText(shifted, chunk, 3);
+                // Every fourth shift on three threads, the others on one.
+                const std::string found = compareText(shifted, chunk, shift % 4 == 0 ? 3 : 1);
                 if (!found.empty()) {
                     ADD_FAILURE() << found << " differ, part size " << chunk << ", shift " << shift
                                   << ", text:\n"
@@ -149,7 +158,7 @@ TEST(LoaderDifferential, GeneratedMixAgreesForManyPartSizesAndThreads)
 {
     const std::string text = generatedMix(3000);
     for (const std::size_t chunk : {8, 40, 1000, 4096, 65536, 1 << 20})
-        for (const int threads : {2, 5, 16})
+        for (const int threads : {1, 2, 5, 16})
             EXPECT_EQ(compareText(text, chunk, threads), "") << chunk << " " << threads;
 }
 

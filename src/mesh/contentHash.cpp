@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The word mixer behind the file fingerprint: two multiplications per word, with no chain from
-// one word to the next, so that the loop runs at the processor's multiply rate.
+// The word mixer behind the file fingerprint: two multiplications per word (one of them for the
+// position), with no chain from one word to the next, so that the loop runs at the processor's
+// multiply rate; the sum is mixed thoroughly once at the end.
 #include "mesh/contentHash.h"
 
 #include <algorithm>
@@ -32,9 +33,12 @@ std::uint64_t loadWord(const char* at, std::size_t count)
     return word;
 }
 
+// Each word is mixed with its position by one multiplication and a shift, both invertible, so a
+// change of any one word always changes the sum.
 std::uint64_t mixWord(std::uint64_t word, std::uint64_t position)
 {
-    return mix(word ^ (position + 1) * positionFactor);
+    const std::uint64_t x = (word ^ (position + 1) * positionFactor) * mixFactor1;
+    return x ^ (x >> 29);
 }
 
 } // namespace

@@ -70,7 +70,7 @@ void readObj(Model& model, std::istream& in, ObjReport& report);
 struct ObjReadOptions {
     int threads = 0;                          // 0: SKYVARN_THREADS, else every usable core
     std::size_t chunkBytes = 0;               // size of a part, rounded up to 8; 0: chosen
-    std::size_t parallelFromBytes = 1u << 20; // smaller files are read on one thread
+    std::size_t parallelFromBytes = 8u << 20; // smaller files are read on one thread
 };
 
 // Model::loadObj with what it met: opens the file or pipe, prints the loader's message on

@@ -154,8 +154,9 @@ protected:
     {
         viewer = ViewerState{};
         race = RaceState{};
-        SceneList = {&hcarModel, &buildingsModel, &groundModel, &roadsModel,
-                     &skyModel,  &concarModel,    &saucerModel};
+        SceneList.clear();
+        for (const SceneModel& entry : sceneModels)
+            SceneList.push_back(entry.model);
         for (Model* m : SceneList) {
             m->texturingOn = m->textureReplace = m->minifySmooth = m->magnifySmooth = false;
             m->showNormals = m->showEdges = m->weightedNormals = false;

@@ -2,6 +2,7 @@
 // it in (streets under the course and the lanes, ground under the drivable area, a sky around
 // every camera position, cars standing on their wheels).
 #include "mesh/model.h"
+#include "mesh/scene.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +30,6 @@ constexpr double farPlane = 1000;
 constexpr double nearPlane = 0.1;
 constexpr double farthestEye = 350 / 0.98; // the zoom-out step taken just under 350
 constexpr double degree = 3.14159265358979323846 / 180;
-
-const char* const sceneFiles[] = {"hcar.obj", "buildings.obj", "ground.obj", "roads.obj",
-                                  "sky.obj",  "concar.obj",    "saucer.obj"};
 
 std::string assetPath(const std::string& file)
 {
@@ -230,7 +228,8 @@ int facesTurnedInwards(const Model& model)
 TEST(SceneFiles, EachLoadsWholeWithTextureCoordinatesOnEveryCornerButTheSky)
 {
     std::size_t total = 0;
-    for (const char* file : sceneFiles) {
+    for (const SceneModel& entry : sceneModels) {
+        const char* const file = entry.fileName;
         SCOPED_TRACE(file);
         const Model& model = scene(file);
         const FaceLines lines = countFaceLines(file);

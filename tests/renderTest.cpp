@@ -17,9 +17,6 @@ constexpr float poisonScale = 7;
 constexpr Vec3 poisonPosition = {1, 2, 3};
 constexpr Vec3 poisonRotation = {10, 20, 30};
 
-Model* const sceneModels[] = {&hcarModel, &buildingsModel, &groundModel, &roadsModel,
-                              &skyModel,  &concarModel,    &saucerModel};
-
 void fillChain(TextureMipChain& chain, unsigned seed)
 {
     for (std::size_t i = 0; i < chain.bytes.size(); ++i)
@@ -56,9 +53,10 @@ protected:
         fillChain(brownGrainTexture, 3);
         fillChain(greenTexture, 5);
         fillChain(creamTexture, 7);
-        SceneList.assign(std::begin(sceneModels), std::end(sceneModels));
-        for (Model* m : sceneModels)
-            poison(*m);
+        for (const SceneModel& entry : sceneModels) {
+            SceneList.push_back(entry.model);
+            poison(*entry.model);
+        }
     }
     void TearDown() override { SceneList.clear(); }
 };

@@ -16,18 +16,6 @@
 
 namespace {
 
-struct SceneFile {
-    Model* model;
-    const char* name;
-};
-
-const SceneFile sceneFiles[] = {
-    {&hcarModel, "hcar.obj"},     {&buildingsModel, "buildings.obj"},
-    {&groundModel, "ground.obj"}, {&roadsModel, "roads.obj"},
-    {&skyModel, "sky.obj"},       {&concarModel, "concar.obj"},
-    {&saucerModel, "saucer.obj"},
-};
-
 std::string scenePath(const std::string& folder, const char* name)
 {
     if (folder.empty())
@@ -40,9 +28,9 @@ std::string scenePath(const std::string& folder, const char* name)
 // Any entry of one of the seven names counts, even one that cannot be read: its model reports it.
 bool folderHoldsSceneFile(const std::string& folder)
 {
-    for (const SceneFile& file : sceneFiles) {
+    for (const SceneModel& file : sceneModels) {
         std::error_code error;
-        const std::string path = scenePath(folder, file.name);
+        const std::string path = scenePath(folder, file.fileName);
         if (std::filesystem::exists(std::filesystem::symlink_status(path, error)))
             return true;
     }
@@ -145,8 +133,8 @@ std::string chooseSceneFolder(const std::string& sceneOption)
 
 void loadSceneModels(const std::string& folder)
 {
-    for (const SceneFile& file : sceneFiles) {
-        const std::string path = scenePath(folder, file.name);
+    for (const SceneModel& file : sceneModels) {
+        const std::string path = scenePath(folder, file.fileName);
         const ObjReport report = loadObjReporting(*file.model, path.c_str());
         for (const Problem& problem : fileProblems(report, *file.model)) {
             const std::string line = problem.line > 0 ? ":" + std::to_string(problem.line) : "";

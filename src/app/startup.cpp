@@ -49,12 +49,10 @@ void loadProjectionAndFirstView()
 
 void buildSceneList()
 {
-    Model* const models[] = {&hcarModel, &buildingsModel, &groundModel, &roadsModel,
-                             &skyModel,  &concarModel,    &saucerModel};
-    for (Model* model : models) {
-        SceneList.push_back(model);
+    for (const SceneModel& entry : sceneModels) {
+        SceneList.push_back(entry.model);
         // Texture names need a current context, which exists from here on.
-        glGenTextures(1, &model->textureName);
+        glGenTextures(1, &entry.model->textureName);
     }
 }
 

@@ -64,6 +64,7 @@ const DesignMaterial designTable[] = {
                       128, true,  0.9f,  false, &greenTexture,      true,  false},
 };
 // clang-format on
+static_assert(std::size(designTable) == std::size(sceneModels), "one Design row per scene model");
 
 void setRgb(float* target, Rgb value)
 {

@@ -3,20 +3,14 @@
 // black ring, the instructions page white on its black backdrop.
 #include "race/overlay.h"
 
+#include "mesh/rgb.h"
+
 #include <GL/freeglut.h>
 #include <algorithm>
 
 std::string overlayNotice;
 
 namespace {
-
-struct Rgb {
-    float red;
-    float green;
-    float blue;
-};
-constexpr Rgb white = {1, 1, 1};
-constexpr Rgb black = {0, 0, 0};
 
 // The eight raster offsets, in pixels, that together draw the one-pixel ring around a text.
 constexpr PixelPoint ringOffsets[] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
@@ -28,14 +22,8 @@ void setColour(Rgb c)
     glColor3f(c.red, c.green, c.blue);
 }
 
-// The square viewport that the overlay space covers, in window pixels.
-struct Square {
-    int left;
-    int bottom;
-    int side;
-};
-
-Square currentViewport()
+// The viewport the overlay space covers, as a square of its shorter side.
+Viewport currentViewport()
 {
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -71,14 +59,14 @@ template <typename Draw> void drawUnlitUntextured(Draw draw)
 // a pass of the ring, which may lie just outside the window where a raster position would not be
 // valid. In the 800 pixel window the first step alone is exact. Each glyph then moves the raster
 // position on by its width; all keep the depth of the overlay plane.
-void drawGlyphs(const Square& v, PixelPoint text, PixelPoint target, const std::string& glyphs)
+void drawGlyphs(const Viewport& v, PixelPoint text, PixelPoint target, const std::string& glyphs)
 {
     const float unitsPerPixel = overlayLayoutSide / float(v.side);
     glRasterPos3f(float(text.x) * unitsPerPixel, float(text.y) * unitsPerPixel, 0);
     GLfloat raster[4];
     glGetFloatv(GL_CURRENT_RASTER_POSITION, raster);
-    glBitmap(0, 0, 0, 0, float(v.left + target.x) - raster[0],
-             float(v.bottom + target.y) - raster[1], nullptr);
+    glBitmap(0, 0, 0, 0, float(v.x + target.x) - raster[0], float(v.y + target.y) - raster[1],
+             nullptr);
     for (const char c : glyphs)
         glutBitmapCharacter(GLUT_BITMAP_8_BY_13, static_cast<unsigned char>(c));
 }
@@ -86,7 +74,7 @@ void drawGlyphs(const Square& v, PixelPoint text, PixelPoint target, const std::
 // The text first, then its ring from the eight neighbouring raster positions, all at the overlay's
 // depth: the depth test (less-than) keeps the ring off every glyph pixel already drawn, this
 // text's and any other's.
-void drawOutlined(const Square& v, const PlacedText& t, Rgb textColour, Rgb ringColour)
+void drawOutlined(const Viewport& v, const PlacedText& t, Rgb textColour, Rgb ringColour)
 {
     setColour(textColour);
     drawGlyphs(v, t.at, t.at, t.text);
@@ -95,7 +83,7 @@ void drawOutlined(const Square& v, const PlacedText& t, Rgb textColour, Rgb ring
         drawGlyphs(v, t.at, {t.at.x + d.x, t.at.y + d.y}, t.text);
 }
 
-void drawRaceTime(const Square& v, float seconds)
+void drawRaceTime(const Viewport& v, float seconds)
 {
     trackMaterial(GL_AMBIENT_AND_DIFFUSE, white);
     const PlacedText time = placeRaceTime(formatFloat(seconds), v.side);
@@ -120,7 +108,7 @@ void drawBackdrop(const PixelBox& box, int side)
     glEnd();
 }
 
-void drawInstructions(const Square& v, bool raceTimeOnScreen)
+void drawInstructions(const Viewport& v, bool raceTimeOnScreen)
 {
     trackMaterial(GL_AMBIENT_AND_DIFFUSE, white);
     const PageLayout page = placeInstructions(v.side, raceTimeOnScreen);
@@ -133,7 +121,7 @@ void drawInstructions(const Square& v, bool raceTimeOnScreen)
 }
 
 // The push is popped by the frame once the overlay is done.
-void drawStatusLines(const Square& v, const StatusSettings& status)
+void drawStatusLines(const Viewport& v, const StatusSettings& status)
 {
     glColorMaterial(GL_FRONT, GL_EMISSION);
     glPushMatrix();
@@ -147,7 +135,7 @@ void drawStatusLines(const Square& v, const StatusSettings& status)
 }
 
 // In the status lines' colours, with the model-view matrix they leave loaded.
-void drawNotice(const Square& v)
+void drawNotice(const Viewport& v)
 {
     if (overlayNotice.empty())
         return;
@@ -160,7 +148,7 @@ void drawNotice(const Square& v)
 void drawOverlay(const RaceState& state, bool showInstructions, const StatusSettings& status,
                  int nowMs)
 {
-    const Square v = currentViewport();
+    const Viewport v = currentViewport();
     // Decided once, so that the page leaves room for the race time in every frame that shows it.
     const bool timeShown = raceTimeShown(state);
     if (timeShown)

@@ -19,6 +19,13 @@ constexpr int outlineWidthPx = 1;
 // The instructions backdrop stays this far inside the window, unless a line needs more room.
 constexpr int backdropMarginPx = 10;
 
+// The square viewport the frame draws into, in window pixels from the window's bottom left.
+struct Viewport {
+    int x = 0;
+    int y = 0;
+    int side = 0;
+};
+
 // Viewport pixels from the bottom left, y up.
 struct PixelPoint {
     int x = 0;

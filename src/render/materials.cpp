@@ -2,6 +2,7 @@
 // blue components are ever written; every alpha keeps whatever it had.
 #include "render/materials.h"
 
+#include "mesh/rgb.h"
 #include "mesh/scene.h"
 #include "texture/textures.h"
 
@@ -10,12 +11,6 @@
 #include <iterator>
 
 namespace {
-
-struct Rgb {
-    float red;
-    float green;
-    float blue;
-};
 
 // One model's row of the Design preset. Scale, position and the filter switches are only
 // written where the row says so.
@@ -36,8 +31,6 @@ struct DesignMaterial {
 };
 
 constexpr Vec3 sceneryPosition = {-62, 0, 62};
-constexpr Rgb black = {0, 0, 0};
-constexpr Rgb white = {1, 1, 1};
 constexpr Rgb dim = {0.1f, 0.1f, 0.1f};
 constexpr Rgb grey = {0.3f, 0.3f, 0.3f};
 constexpr Rgb buildingsColor = {210.0f / 255.0f, 105.0f / 255.0f, 30.0f / 255.0f};

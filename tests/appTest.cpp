@@ -186,10 +186,10 @@ protected:
 
 TEST_F(MenuEffects, TexturingSwitchesEveryModelButNeverTexturesTheSky)
 {
-    onTexturingMenu(0);
+    onTexturingMenu(texturingOnValue);
     EXPECT_EQ(flags(&Model::texturingOn),
               (std::vector<bool>{true, true, true, true, false, true, true}));
-    onTexturingMenu(1);
+    onTexturingMenu(texturingOffValue);
     EXPECT_EQ(flags(&Model::texturingOn), std::vector<bool>(7, false));
 
     struct Case {
@@ -198,9 +198,12 @@ TEST_F(MenuEffects, TexturingSwitchesEveryModelButNeverTexturesTheSky)
         bool expected;
     };
     const Case cases[] = {
-        {2, &Model::textureReplace, true}, {3, &Model::textureReplace, false},
-        {5, &Model::magnifySmooth, true},  {4, &Model::magnifySmooth, false},
-        {7, &Model::minifySmooth, true},   {6, &Model::minifySmooth, false},
+        {textureReplaceValue, &Model::textureReplace, true},
+        {textureBlendValue, &Model::textureReplace, false},
+        {magnificationSmoothValue, &Model::magnifySmooth, true},
+        {magnificationSimpleValue, &Model::magnifySmooth, false},
+        {minificationSmoothValue, &Model::minifySmooth, true},
+        {minificationSimpleValue, &Model::minifySmooth, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -211,14 +214,14 @@ TEST_F(MenuEffects, TexturingSwitchesEveryModelButNeverTexturesTheSky)
 
 TEST_F(MenuEffects, ViewMovesTheNavigationTargetAndNavigationKeepsTheView)
 {
-    onNavigationMenu(1);
-    onViewMenu(1);
+    onNavigationMenu(navLight);
+    onViewMenu(firstPersonValue);
     EXPECT_EQ(viewer.firstPerson, 1);
     EXPECT_EQ(viewer.navTarget, navPlayer);
-    onNavigationMenu(1);
+    onNavigationMenu(navLight);
     EXPECT_EQ(viewer.firstPerson, 1);
     EXPECT_EQ(viewer.navTarget, navLight);
-    onViewMenu(0);
+    onViewMenu(overviewValue);
     EXPECT_EQ(viewer.firstPerson, 0);
     EXPECT_EQ(viewer.navTarget, navCamera);
     onViewMenu(7);       // no such entry
@@ -230,7 +233,7 @@ TEST_F(MenuEffects, ViewMovesTheNavigationTargetAndNavigationKeepsTheView)
 TEST_F(MenuEffects, CreaseAnglesReachEveryModelAndTheStatusLine)
 {
     const float angles[] = {15, 25, 35, 0};
-    const int values[] = {1, 2, 3, 0};
+    const int values[] = {crease15Value, crease25Value, crease35Value, creaseOffValue};
     for (std::size_t i = 0; i < std::size(values); ++i) {
         SCOPED_TRACE(values[i]);
         onNormalsMenu(values[i]);
@@ -244,14 +247,14 @@ TEST_F(MenuEffects, CreaseAnglesReachEveryModelAndTheStatusLine)
 
 TEST_F(MenuEffects, NormalModesRecomputeEveryModelEvenAtCreaseZero)
 {
-    onNormalsMenu(6);
+    onNormalsMenu(weightedNormalsValue);
     EXPECT_EQ(flags(&Model::weightedNormals), std::vector<bool>(7, true));
     EXPECT_TRUE(viewer.weightedCreasing);
     EXPECT_EQ(saucerModel.cornerNormals[0].size(), saucerModel.faces.size());
 
     for (auto& list : saucerModel.cornerNormals)
         list.clear();
-    onNormalsMenu(7);
+    onNormalsMenu(plainNormalsValue);
     EXPECT_EQ(flags(&Model::weightedNormals), std::vector<bool>(7, false));
     EXPECT_FALSE(viewer.weightedCreasing);
     EXPECT_EQ(saucerModel.cornerNormals[2].size(), saucerModel.faces.size());
@@ -259,12 +262,12 @@ TEST_F(MenuEffects, NormalModesRecomputeEveryModelEvenAtCreaseZero)
 
 TEST_F(MenuEffects, NormalAndEdgeDisplaySwitches)
 {
-    onNormalsMenu(4);
-    onNormalsMenu(8);
+    onNormalsMenu(normalsShownValue);
+    onNormalsMenu(edgesShownValue);
     EXPECT_EQ(flags(&Model::showNormals), std::vector<bool>(7, true));
     EXPECT_EQ(flags(&Model::showEdges), std::vector<bool>(7, true));
-    onNormalsMenu(5);
-    onNormalsMenu(9);
+    onNormalsMenu(normalsHiddenValue);
+    onNormalsMenu(edgesHiddenValue);
     onNormalsMenu(10); // no such entry
     EXPECT_EQ(flags(&Model::showNormals), std::vector<bool>(7, false));
     EXPECT_EQ(flags(&Model::showEdges), std::vector<bool>(7, false));
@@ -273,13 +276,13 @@ TEST_F(MenuEffects, NormalAndEdgeDisplaySwitches)
 
 TEST_F(MenuEffects, MaterialsKeepTheGlowSwitchInStep)
 {
-    onMaterialsMenu(0);
+    onMaterialsMenu(diffuseMaterialsValue);
     EXPECT_FALSE(viewer.designMaterials);
     for (const Model* m : SceneList)
         EXPECT_EQ(m->diffuse[0] + m->diffuse[1] + m->diffuse[2], 3.0f);
-    onMaterialsMenu(2);
+    onMaterialsMenu(designMaterialsValue);
     EXPECT_TRUE(viewer.designMaterials);
-    onMaterialsMenu(1);
+    onMaterialsMenu(specularMaterialsValue);
     EXPECT_FALSE(viewer.designMaterials);
     for (const Model* m : SceneList)
         EXPECT_EQ(m->specular[0] + m->specular[1] + m->specular[2], 3.0f);
@@ -287,18 +290,18 @@ TEST_F(MenuEffects, MaterialsKeepTheGlowSwitchInStep)
 
 TEST_F(MenuEffects, MainMenuTogglesInstructionsStartsTheRaceAndQuits)
 {
-    onMainMenu(1);
+    onMainMenu(instructionsValue);
     EXPECT_TRUE(viewer.showInstructions);
-    onMainMenu(1);
+    onMainMenu(instructionsValue);
     EXPECT_FALSE(viewer.showInstructions);
     // Mid-race, seen from the overview with the light steered and the first checkpoint passed.
-    onMainMenu(2);
+    onMainMenu(startRaceValue);
     viewer.firstPerson = 0;
     viewer.navTarget = navLight;
     viewer.playerPosition = {-40, 2, -47};
     viewer.playerHeading = 95;
     race.checkpointActive[firstCheckpointFlag] = false;
-    onMainMenu(2);
+    onMainMenu(startRaceValue);
     EXPECT_FLOAT_EQ(viewer.playerPosition.x, -40);
     EXPECT_FLOAT_EQ(viewer.playerPosition.y, 2);
     EXPECT_FLOAT_EQ(viewer.playerPosition.z, 30);
@@ -307,7 +310,7 @@ TEST_F(MenuEffects, MainMenuTogglesInstructionsStartsTheRaceAndQuits)
     EXPECT_EQ(viewer.navTarget, navPlayer);
     EXPECT_TRUE(race.checkpointActive[finishFlag]);
     EXPECT_TRUE(race.checkpointActive[firstCheckpointFlag]);
-    EXPECT_EXIT(onMainMenu(0), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(onMainMenu(quitValue), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "render/materials.h"
 
 #include <GL/freeglut.h>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -33,13 +34,27 @@ const MenuEntry normalsEntries[] = {{"Per-Face Normals", creaseOffValue},
                                     {"Per-Vertex Normals", plainNormalsValue},
                                     {"Per-Vertex Weighted Normals", weightedNormalsValue}};
 const MenuEntry vizualizationEntries[] = {{"ON", normalsShownValue}, {"OFF", normalsHiddenValue}};
-const MenuEntry creaseEntries[] = {{"Off", creaseOffValue},
-                                   {"15 degrees", crease15Value},
-                                   {"25 degrees", crease25Value},
-                                   {"35 degrees", crease35Value}};
 
-// Degrees, by Crease Angle value counted from creaseOffValue.
-constexpr float creaseAngles[] = {0, 15, 25, 35};
+// The Crease Angle entries and the angle each sets.
+struct CreaseChoice {
+    const char* label;
+    int value;
+    float degrees;
+};
+constexpr CreaseChoice creaseChoices[] = {{"Off", creaseOffValue, 0},
+                                          {"15 degrees", crease15Value, 15},
+                                          {"25 degrees", crease25Value, 25},
+                                          {"35 degrees", crease35Value, 35}};
+
+template <std::size_t count>
+constexpr std::array<MenuEntry, count> menuEntries(const CreaseChoice (&choices)[count])
+{
+    std::array<MenuEntry, count> entries{};
+    for (std::size_t i = 0; i < count; ++i)
+        entries[i] = {choices[i].label, choices[i].value};
+    return entries;
+}
+constexpr std::array creaseEntries = menuEntries(creaseChoices);
 
 template <typename Change> void forEachModel(Change change)
 {
@@ -47,9 +62,8 @@ template <typename Change> void forEachModel(Change change)
         change(*SceneList[i]);
 }
 
-void setCreaseAngleEverywhere(int value)
+void setCreaseAngleEverywhere(float angle)
 {
-    const float angle = creaseAngles[value - creaseOffValue];
     forEachModel([angle](Model& m) { m.setCreaseAngle(angle); });
     viewer.currentCreaseAngle = angle;
 }
@@ -104,6 +118,12 @@ constexpr SubMenu subMenu(const char* label, void (*callback)(int),
                           const MenuEntry (&entries)[count])
 {
     return {label, callback, entries, count};
+}
+template <std::size_t count>
+constexpr SubMenu subMenu(const char* label, void (*callback)(int),
+                          const std::array<MenuEntry, count>& entries)
+{
+    return {label, callback, entries.data(), count};
 }
 
 } // namespace
@@ -213,13 +233,13 @@ void onNormalsMenu(int value)
 {
     if (setSwitchEverywhere(normalsSwitches, value))
         return;
+    for (const CreaseChoice& choice : creaseChoices) {
+        if (choice.value == value) {
+            setCreaseAngleEverywhere(choice.degrees);
+            return;
+        }
+    }
     switch (value) {
-    case creaseOffValue:
-    case crease15Value:
-    case crease25Value:
-    case crease35Value:
-        setCreaseAngleEverywhere(value);
-        break;
     case weightedNormalsValue:
         setWeightingEverywhere(true);
         break;

@@ -2,6 +2,7 @@
 #include "frame/navigation.h"
 #include "frame/viewerState.h"
 #include "mesh/scene.h"
+#include "support/vec3Expect.h"
 
 #include <gtest/gtest.h>
 
@@ -9,20 +10,6 @@
 #include <string>
 
 namespace {
-
-void expectVecNear(Vec3 actual, Vec3 expected, float tolerance)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-void expectVecEq(Vec3 actual, Vec3 expected)
-{
-    EXPECT_FLOAT_EQ(actual.x, expected.x);
-    EXPECT_FLOAT_EQ(actual.y, expected.y);
-    EXPECT_FLOAT_EQ(actual.z, expected.z);
-}
 
 struct Keys {
     int turn = 0;
@@ -65,7 +52,7 @@ TEST_F(Navigation, LeftOrbitsTheCameraFullCircleInHundredEightyFrames)
         ASSERT_EQ(viewer.cameraEye.y, 80) << "frame " << frame;
     }
     // 180 rotations accumulate rounding: a thousandth of a unit at radius 150 is float precision.
-    expectVecNear(viewer.cameraEye, start, 1e-3f);
+    expectVec3Near(viewer.cameraEye, start, 1e-3f);
 }
 
 TEST_F(Navigation, DownLowersTheCameraUntilExactlyPointThree)
@@ -125,7 +112,7 @@ TEST_F(Navigation, ZoomStopsOnlyOnceTheLimitIsPassed)
             EXPECT_GE(before, c.limit);
             EXPECT_LT(before * 0.98f, c.limit);
         }
-        expectVecNear(viewer.cameraEye, (before / startDistance) * start, 1e-3f * before);
+        expectVec3Near(viewer.cameraEye, (before / startDistance) * start, 1e-3f * before);
     }
 }
 
@@ -159,9 +146,9 @@ TEST_F(Navigation, KeysThatMoveNothing)
         viewer.navTarget = c.navTarget;
         viewer.firstPerson = c.firstPerson;
         hold(c.keys, 3);
-        expectVecEq(viewer.cameraEye, {0, 80, 150});
+        expectVec3Eq(viewer.cameraEye, {0, 80, 150});
         EXPECT_EQ(viewer.lightAngle, 10);
-        expectVecEq(viewer.playerPosition, {0, 3, 2});
+        expectVec3Eq(viewer.playerPosition, {0, 3, 2});
         EXPECT_EQ(viewer.playerHeading, 20);
     }
 }
@@ -175,7 +162,7 @@ TEST_F(Navigation, LightsTurnInEitherView)
         viewer.firstPerson = firstPerson;
         hold({-1, 0, 0, 0}, 3);
         EXPECT_FLOAT_EQ(viewer.lightAngle, 354);
-        expectVecEq(viewer.cameraEye, {0, 80, 150});
+        expectVec3Eq(viewer.cameraEye, {0, 80, 150});
     }
 }
 
@@ -229,15 +216,15 @@ TEST_F(Navigation, PlayerDrivesUntilTheGroundEdge)
         const Vec3 start = viewer.playerPosition;
         const Vec3 stepAlong = (0.2f / length(c.stop - start)) * (c.stop - start);
         hold({0, c.upDownKey, 0, 0});
-        expectVecNear(viewer.playerPosition - start, stepAlong, 1e-5f);
+        expectVec3Near(viewer.playerPosition - start, stepAlong, 1e-5f);
         // One step short after one frame less; the sum of 0.2 steps drifts by less than 0.01.
         hold({0, c.upDownKey, 0, 0}, c.frames - 2);
         EXPECT_NEAR(length(c.stop - viewer.playerPosition), 0.2f, 0.01f);
         hold({0, c.upDownKey, 0, 0}, 2);
-        expectVecNear(viewer.playerPosition, c.stop, 1e-5f);
+        expectVec3Near(viewer.playerPosition, c.stop, 1e-5f);
         EXPECT_TRUE(viewer.playerPosition.x == c.stop.x || viewer.playerPosition.z == c.stop.z);
         hold({0, c.upDownKey, 0, 0}, 3);
-        expectVecNear(viewer.playerPosition, c.stop, 1e-5f);
+        expectVec3Near(viewer.playerPosition, c.stop, 1e-5f);
         EXPECT_EQ(viewer.playerPosition.y, 3);
     }
 }
@@ -247,7 +234,7 @@ TEST_F(Navigation, GroundClampFollowsOnlyDriveAndStrafe)
     viewer.navTarget = navPlayer;
     viewer.playerPosition = {100, 3, -100};
     hold({+1, 0, +1, 0});
-    expectVecNear(viewer.playerPosition, {100, 3.2f, -100}, 1e-5f);
+    expectVec3Near(viewer.playerPosition, {100, 3.2f, -100}, 1e-5f);
     hold({0, +1, 0, 0}); // heading 1.4 drives +z, then both coordinates are clamped
     EXPECT_EQ(viewer.playerPosition.x, 87);
     EXPECT_EQ(viewer.playerPosition.z, -87);
@@ -331,8 +318,8 @@ TEST_F(Navigation, PoseCopyTouchesOnlyPositionAndHeading)
     viewer.playerPosition = {-40, 2, 30};
     viewer.playerHeading = 180;
     copyPlayerPose();
-    expectVecEq(hcarModel.position, {-40, 2, 30});
-    expectVecEq(hcarModel.rotation, {5, 180, 7});
+    expectVec3Eq(hcarModel.position, {-40, 2, 30});
+    expectVec3Eq(hcarModel.rotation, {5, 180, 7});
     EXPECT_EQ(hcarModel.scale, 0.3f);
 }
 
@@ -352,14 +339,14 @@ TEST_F(Navigation, FirstPersonEyeIsEightBehindAndTwoAbove)
         viewer.playerHeading = c.heading;
         copyPlayerPose();
         const CameraView view = cameraView();
-        expectVecNear(view.eye, c.eye, 1e-5f);
-        expectVecEq(view.centre, {10, 3, -20});
+        expectVec3Near(view.eye, c.eye, 1e-5f);
+        expectVec3Eq(view.centre, {10, 3, -20});
     }
     viewer.firstPerson = 0;
     viewer.cameraEye = {1, 2, 3};
     const CameraView overview = cameraView();
-    expectVecEq(overview.eye, {1, 2, 3});
-    expectVecEq(overview.centre, {0, 0, 0});
+    expectVec3Eq(overview.eye, {1, 2, 3});
+    expectVec3Eq(overview.centre, {0, 0, 0});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "normals/normals.h"
 
 #include "mesh/model.h"
+#include "support/vec3Expect.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr double degree = 3.14159265358979323846 / 180;
+constexpr double normalTolerance = 1e-6; // a few float steps of a unit vector's components
 
 void build(Model& model, const std::vector<Vec3>& vertices,
            const std::vector<IndexTriple>& triangles)
@@ -34,25 +36,6 @@ void buildHinge(Model& model, double foldDegrees, float scale = 1)
     const float s = float(std::sin(foldDegrees * degree));
     build(model, {{0, 0, 0}, {1, 0, 0}, {0.5f, 1, 0}, {0.5f, -scale * c, scale * s}},
           {{{0, 1, 2}}, {{0, 3, 1}}});
-}
-
-void expectNear(Vec3 actual, double x, double y, double z, double tolerance = 1e-6)
-{
-    EXPECT_NEAR(actual.x, x, tolerance);
-    EXPECT_NEAR(actual.y, y, tolerance);
-    EXPECT_NEAR(actual.z, z, tolerance);
-}
-
-std::uint32_t bitsOf(float f)
-{
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return bits;
-}
-
-bool sameBits(Vec3 a, Vec3 b)
-{
-    return bitsOf(a.x) == bitsOf(b.x) && bitsOf(a.y) == bitsOf(b.y) && bitsOf(a.z) == bitsOf(b.z);
 }
 
 // The per-corner definition written out with nothing shared between corners: every length,
@@ -169,7 +152,7 @@ TEST(CornerNormals, FlatRegionKeepsTheFaceNormal)
     for (int k = 0; k < 3; ++k) {
         ASSERT_EQ(model.cornerNormals[k].size(), model.faces.size());
         for (Vec3 n : model.cornerNormals[k])
-            expectNear(n, -0.1 / length, -0.2 / length, 1 / length);
+            expectVec3Near(n, -0.1 / length, -0.2 / length, 1 / length, normalTolerance);
     }
 }
 
@@ -225,17 +208,17 @@ TEST(CornerNormals, HingeAt20JoinsOnlyAboveTheFold)
         // corners 0, 2 of the folded one.
         for (int k : {0, 1})
             if (c.joined)
-                expectNear(model.cornerNormals[k][0], 0, s10, c10);
+                expectVec3Near(model.cornerNormals[k][0], 0, s10, c10, normalTolerance);
             else
-                expectNear(model.cornerNormals[k][0], 0, 0, 1);
+                expectVec3Near(model.cornerNormals[k][0], 0, 0, 1, normalTolerance);
         for (int k : {0, 2})
             if (c.joined)
                 EXPECT_TRUE(sameBits(model.cornerNormals[k][1], model.cornerNormals[0][0]));
             else
-                expectNear(model.cornerNormals[k][1], 0, s20, c20);
+                expectVec3Near(model.cornerNormals[k][1], 0, s20, c20, normalTolerance);
         // The corners off the edge have no neighbour.
-        expectNear(model.cornerNormals[2][0], 0, 0, 1);
-        expectNear(model.cornerNormals[1][1], 0, s20, c20);
+        expectVec3Near(model.cornerNormals[2][0], 0, 0, 1, normalTolerance);
+        expectVec3Near(model.cornerNormals[1][1], 0, s20, c20, normalTolerance);
     }
 }
 
@@ -254,7 +237,7 @@ TEST(CornerNormals, EachCornerComparesWithItsOwnTriangleOnly)
     for (int f = 0; f < 3; ++f) {
         SCOPED_TRACE(f);
         const double a = expectedDegrees[f] * degree;
-        expectNear(model.cornerNormals[0][f], 0, std::sin(a), std::cos(a));
+        expectVec3Near(model.cornerNormals[0][f], 0, std::sin(a), std::cos(a), normalTolerance);
     }
 }
 
@@ -273,12 +256,13 @@ TEST(CornerNormals, AreaWeightingPullsByArea)
         model.weightedNormals = true;
         model.setCreaseAngle(25);
         const double length = std::hypot(c.y, c.z);
-        expectNear(model.cornerNormals[0][0], 0, c.y / length, c.z / length);
-        expectNear(model.cornerNormals[0][1], 0, c.y / length, c.z / length);
+        expectVec3Near(model.cornerNormals[0][0], 0, c.y / length, c.z / length, normalTolerance);
+        expectVec3Near(model.cornerNormals[0][1], 0, c.y / length, c.z / length, normalTolerance);
 
         model.weightedNormals = false; // plain averaging ignores the areas
         model.computeNormals();
-        expectNear(model.cornerNormals[0][0], 0, std::sin(10 * degree), std::cos(10 * degree));
+        expectVec3Near(model.cornerNormals[0][0], 0, std::sin(10 * degree), std::cos(10 * degree),
+                       normalTolerance);
     }
 }
 
@@ -298,7 +282,7 @@ TEST(CornerNormals, ParallelNeighbourCountsEvenWhenItsCosineRoundsAboveOne)
 
     Vec3 expected = 2.0f * n + h;
     normalize(expected);
-    expectNear(model.cornerNormals[0][0], expected.x, expected.y, expected.z);
+    expectVec3Near(model.cornerNormals[0][0], expected.x, expected.y, expected.z, normalTolerance);
 }
 
 TEST(CornerNormals, DegenerateTriangleGetsZeroNormalsAndChangesNoOther)

@@ -9,6 +9,7 @@
 #include "mesh/scene.h"
 #include "race/race.h"
 #include "support/glContext.h"
+#include "support/vec3Expect.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -33,13 +34,6 @@ protected:
     }
 };
 
-void expectAt(Vec3 actual, Vec3 expected, const char* what)
-{
-    EXPECT_EQ(actual.x, expected.x) << what;
-    EXPECT_EQ(actual.y, expected.y) << what;
-    EXPECT_EQ(actual.z, expected.z) << what;
-}
-
 TEST_F(FrameSteps, OneFrameMovesTheCarTheChaseCameraAndTheRaceChecksTogether)
 {
     onMainMenu(startRaceValue); // First Person, player navigation, facing -z
@@ -52,9 +46,10 @@ TEST_F(FrameSteps, OneFrameMovesTheCarTheChaseCameraAndTheRaceChecksTogether)
     EXPECT_LT(viewer.playerPosition.z, -45) << "the step was taken";
     EXPECT_FALSE(race.checkpointActive[firstCheckpointFlag]) << "the race saw the new position";
     // Drawn in the same frame from the same position, not from the one before.
-    expectAt(hcarModel.position, viewer.playerPosition, "the car");
+    EXPECT_TRUE(sameBits(hcarModel.position, viewer.playerPosition)) << "the car";
     EXPECT_EQ(hcarModel.rotation.y, viewer.playerHeading);
-    expectAt(cameraView().centre, viewer.playerPosition, "the chase camera's centre");
+    EXPECT_TRUE(sameBits(cameraView().centre, viewer.playerPosition))
+        << "the chase camera's centre";
 }
 
 // Where each glBitmap of a frame starts, in window pixels from the bottom left, read in feedback

@@ -130,31 +130,24 @@ protected:
     std::vector<unsigned char> pixels;
 };
 
-GLint integer(GLenum name)
-{
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return value;
-}
-
 TEST_F(Overlay, LeavesTheStateTheNextFrameStartsFrom)
 {
     startRace(race, elapsedMilliseconds());
     race.finishCountdown = 5;
     showInstructions = true;
-    const GLint depth = integer(GL_MODELVIEW_STACK_DEPTH);
+    const GLint depth = glInteger(GL_MODELVIEW_STACK_DEPTH);
     glTranslatef(3, 4, 0); // the push must keep this below an identity top
 
     drawAsTheFrame();
 
-    EXPECT_EQ(integer(GL_MODELVIEW_STACK_DEPTH), depth + 1);
+    EXPECT_EQ(glInteger(GL_MODELVIEW_STACK_DEPTH), depth + 1);
     GLfloat top[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, top);
     for (int i = 0; i < 16; ++i)
         EXPECT_FLOAT_EQ(top[i], i % 5 == 0 ? 1 : 0) << i;
     // The next frame's race markers take their colour through the tracked emission.
-    EXPECT_EQ(integer(GL_COLOR_MATERIAL_FACE), GL_FRONT);
-    EXPECT_EQ(integer(GL_COLOR_MATERIAL_PARAMETER), GL_EMISSION);
+    EXPECT_EQ(glInteger(GL_COLOR_MATERIAL_FACE), GL_FRONT);
+    EXPECT_EQ(glInteger(GL_COLOR_MATERIAL_PARAMETER), GL_EMISSION);
     GLfloat colour[4];
     glGetFloatv(GL_CURRENT_COLOR, colour);
     EXPECT_FLOAT_EQ(colour[0] + colour[1] + colour[2], 0);
@@ -174,7 +167,7 @@ TEST_F(Overlay, LeavesTheStateTheNextFrameStartsFrom)
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL));
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
-    EXPECT_EQ(GLuint(integer(GL_TEXTURE_BINDING_2D)), texture);
+    EXPECT_EQ(GLuint(glInteger(GL_TEXTURE_BINDING_2D)), texture);
     GLfloat texCoord[4];
     glGetFloatv(GL_CURRENT_TEXTURE_COORDS, texCoord);
     EXPECT_FLOAT_EQ(texCoord[0], 0.25f);

@@ -1,6 +1,6 @@
 // Crease-angle corner normals: small meshes worked out by hand, and bit-for-bit agreement with a
 // plain per-corner computation on larger, awkward meshes.
-#include "normals/normals.h"
+#include "normals/triangleArea.h"
 
 #include "mesh/model.h"
 #include "support/vec3Expect.h"

@@ -1,4 +1,5 @@
-// Keyboard callbacks: they only record which key of each pair is held.
+// The keyboard callbacks: a key of the four held pairs records its value for the next frame;
+// ESC quits.
 #pragma once
 
 void onKeyDown(unsigned char key, int x, int y);

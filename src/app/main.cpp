@@ -10,14 +10,10 @@
 #include "race/overlay.h"
 
 #include <GL/freeglut.h>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
-
-#include <dirent.h>
 
 namespace {
 
@@ -26,17 +22,6 @@ constexpr int windowY = 100;
 constexpr int windowSide = 800;
 constexpr int usageStatus = 2;
 constexpr int noDisplayStatus = 1;
-
-// An unreadable --scene folder is a mistake on the command line, not a set of missing files.
-void checkSceneFolder(const std::string& folder)
-{
-    DIR* const directory = ::opendir(folder.c_str());
-    if (directory == nullptr) {
-        std::fprintf(stderr, "skyvarn: %s: %s\n", folder.c_str(), std::strerror(errno));
-        std::exit(usageStatus);
-    }
-    ::closedir(directory);
-}
 
 // Checked before the scene is read, so that a missing display is the first thing said, and in
 // words of the program's own rather than GLUT's.
@@ -68,8 +53,13 @@ std::string sceneFolderFromCommandLine(int argc, char** argv)
     case CommandAction::run:
         break;
     }
-    if (!line.sceneFolder.empty())
-        checkSceneFolder(line.sceneFolder);
+    if (!line.sceneFolder.empty()) {
+        const std::string problem = checkSceneFolder(line.sceneFolder);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "skyvarn: %s\n", problem.c_str());
+            std::exit(usageStatus);
+        }
+    }
     checkDisplay(line.displayName);
     return chooseSceneFolder(line.sceneFolder);
 }

@@ -8,11 +8,14 @@
 #include "mesh/scene.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
+
+#include <dirent.h>
 
 namespace {
 
@@ -129,6 +132,17 @@ std::string chooseSceneFolder(const std::string& sceneOption)
     if (!sceneOption.empty() || folderHoldsSceneFile(""))
         return sceneOption;
     return installedSceneFolder();
+}
+
+std::string checkSceneFolder(const std::string& folder)
+{
+    DIR* const directory = ::opendir(folder.c_str());
+    if (directory == nullptr) {
+        const int error = errno;
+        return folder + ": " + std::strerror(error);
+    }
+    ::closedir(directory);
+    return {};
 }
 
 void loadSceneModels(const std::string& folder)

@@ -8,6 +8,10 @@
 // none of the seven files and an installed scene lies beside the executable.
 std::string chooseSceneFolder(const std::string& sceneOption);
 
+// Why a --scene folder cannot be read, as "FOLDER: reason"; empty when it can. An unreadable
+// --scene folder is a mistake on the command line, not a set of missing files.
+std::string checkSceneFolder(const std::string& folder);
+
 // Reads the seven files into the models, in their construction order, each file completely
 // before the next.
 void loadSceneModels(const std::string& folder);

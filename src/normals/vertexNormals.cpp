@@ -3,7 +3,7 @@
 // Every corner is worked out on its own, exactly as the per-corner definition reads; what is
 // shared between corners (face normal lengths, areas, the crease test's cosine bounds) is
 // computed once per pass with the same float operations, so the bits do not change.
-#include "normals/normals.h"
+#include "normals/triangleArea.h"
 
 #include "mesh/model.h"
 

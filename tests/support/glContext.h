@@ -1,4 +1,5 @@
-// A real Mesa context for in-process GL tests: one hidden-free freeglut window on the X display.
+// A real Mesa context for in-process GL tests: one visible 800 by 800 freeglut window on the X
+// display.
 #pragma once
 
 #include <GL/gl.h>

@@ -1,4 +1,5 @@
-// Geometry helpers of the normal generation that other folders and tests may call.
+// The area of a triangle, which weights its share of a corner normal; other folders and tests
+// may call it.
 #pragma once
 
 #include "mesh/vec3.h"

@@ -1,27 +1,23 @@
 #!/usr/bin/env python3
-"""The folders of src/ are layered as the README's "Layering" line says: a file includes headers
-of its own folder and of folders below it only, and a library links only libraries below it."""
+"""The folders of src/ are layered: a file includes headers of its own folder and of folders of a
+lower rank only, and a library links only libraries of a lower rank. Folders of one rank are
+peers, which include and link neither each other nor anything above them. The README quotes
+these ranks."""
 import pathlib
 import re
 import sys
 
 root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parents[1])
 
-
-def layers():
-    for line in (root / "README.md").read_text().splitlines():
-        if line.startswith("Layering, top to bottom"):
-            names = line.split(":", 1)[1].strip().rstrip(".").split("→")
-            return [name.strip() for name in names]
-    sys.exit("README.md has no 'Layering, top to bottom' line")
+# From the top layer down.
+RANKS = [["app"], ["frame"], ["race", "render", "normals"], ["mesh"], ["texture"]]
 
 
 def main():
-    order = layers()
-    rank = {name: len(order) - i for i, name in enumerate(order)}  # higher rank, higher layer
+    rank = {name: len(RANKS) - i for i, peers in enumerate(RANKS) for name in peers}
     folders = sorted(p.name for p in (root / "src").iterdir() if p.is_dir())
-    if sorted(order) != folders:
-        sys.exit(f"the layering names {sorted(order)}, src/ holds {folders}")
+    if sorted(rank) != folders:
+        sys.exit(f"the ranks name {sorted(rank)}, src/ holds {folders}")
     faults = []
     for path in sorted((root / "src").rglob("*")):
         if path.suffix not in (".h", ".cpp"):
@@ -39,7 +35,8 @@ def main():
                     faults.append(f"{cmake.relative_to(root)}: {m.group(1)} links {library}")
     for fault in faults:
         print(fault)
-    print(f"{len(faults)} layering faults; order {' > '.join(order)}")
+    order = " → ".join("{" + ", ".join(p) + "}" if len(p) > 1 else p[0] for p in RANKS)
+    print(f"{len(faults)} layering faults; ranks {order}")
     return 1 if faults else 0
 
 

@@ -158,10 +158,13 @@ TEST(Layout, At800PixelsEveryTextIsWhereTheLayoutPutsIt)
     EXPECT_EQ(placeRaceTime("0", 800).at.y, 16);
 }
 
-TEST(Layout, SmallerWindowsKeepThePixelSpacingFromEachCorner)
+TEST(Layout, EveryWindowSideKeepsThePixelSpacingFromEachCorner)
 {
-    const StatusLines status = statusLines(StatusSettings{});
-    for (int side : {799, 500, 333, 300, 200, 1200}) {
+    // The race time's outlined cells reach up to its baseline 16, plus 11 above it, plus the ring.
+    constexpr int raceTimeTop = 16 + 11 + 1;
+    const StatusSettings settings;
+    const StatusLines status = statusLines(settings);
+    for (int side = 200; side <= 1200; ++side) {
         SCOPED_TRACE("side " + std::to_string(side));
         const std::vector<PlacedText> lines = placeStatusLines(status, side);
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -171,36 +174,41 @@ TEST(Layout, SmallerWindowsKeepThePixelSpacingFromEachCorner)
         EXPECT_EQ(placeRaceTime("0", side).at.x, side / 2);
         EXPECT_EQ(placeRaceTime("0", side).at.y, 16);
 
-        const PageLayout page = placeInstructions(side, false);
-        const PageLayout racing = placeInstructions(side, true);
-        EXPECT_EQ(page.lines.front().at.x, 15);
-        EXPECT_EQ(side - page.lines.front().at.y, 25);
-        for (std::size_t i = 1; i < page.lines.size(); ++i)
-            EXPECT_EQ(page.lines[i - 1].at.y - page.lines[i].at.y,
-                      instructionLines()[i - 1].y - instructionLines()[i].y);
-        // Without a race the page goes on down to the window's bottom edge.
-        const int firstY = page.lines.front().at.y;
-        for (std::size_t i = 0; i < instructionLines().size(); ++i) {
-            const float y = float(firstY) - (instructionLines()[0].y - instructionLines()[i].y);
-            const bool drawn = i < page.lines.size();
-            EXPECT_EQ(drawn, y >= 0) << i;
-        }
-        EXPECT_LE(racing.lines.size(), page.lines.size());
-        for (const PageLayout* p : {&page, &racing})
-            for (const PlacedText& line : p->lines) {
-                const PixelBox box = textBox(line.at, line.text.size());
-                EXPECT_GE(box.left, p->backdrop.left) << line.text;
-                EXPECT_TRUE(box.right <= p->backdrop.right || p->backdrop.right == side);
-                EXPECT_TRUE(box.bottom >= p->backdrop.bottom || p->backdrop.bottom == 0);
-                EXPECT_LE(box.top, p->backdrop.top) << line.text;
+        for (const bool racing : {false, true}) {
+            SCOPED_TRACE(racing ? "race time shown" : "no race time");
+            const PageLayout page = placeInstructions(side, racing);
+            // A line keeps its distance from the top and is left out exactly when its raster
+            // position leaves the window or its glyph cells (2 below it) reach the race time.
+            std::size_t drawn = 0;
+            for (const OverlayText& line : instructionLines()) {
+                const int y = side - (800 - int(line.y));
+                if (y < 0 || (racing && y - 2 < raceTimeTop))
+                    continue;
+                if (drawn == page.lines.size()) {
+                    ADD_FAILURE() << "left out: " << line.text;
+                    break;
+                }
+                EXPECT_EQ(page.lines[drawn].text, line.text);
+                EXPECT_EQ(page.lines[drawn].at.x, 15);
+                EXPECT_EQ(page.lines[drawn].at.y, y);
+                ++drawn;
             }
+            EXPECT_EQ(page.lines.size(), drawn) << "lines drawn that should be left out";
+            for (const PlacedText& line : page.lines) {
+                const PixelBox box = textBox(line.at, line.text.size());
+                EXPECT_GE(box.left, page.backdrop.left) << line.text;
+                EXPECT_TRUE(box.right <= page.backdrop.right || page.backdrop.right == side);
+                EXPECT_TRUE(box.bottom >= page.backdrop.bottom || page.backdrop.bottom == 0);
+                EXPECT_LE(box.top, page.backdrop.top) << line.text;
+            }
+        }
     }
 }
 
-TEST(Layout, NoTwoTextsOverlapFrom200PixelsUp)
+TEST(Layout, NoTwoTextsOverlapAtAnySideFrom200To1200Pixels)
 {
     const StatusSettings longest = {navPlayer, 1, 15, false};
-    for (int side = 200; side <= 1000; side += 7) {
+    for (int side = 200; side <= 1200; ++side) {
         SCOPED_TRACE("side " + std::to_string(side));
         const std::vector<Drawn> drawn = everyText(side, statusLines(longest));
         const PixelBox backdrop = placeInstructions(side, true).backdrop;

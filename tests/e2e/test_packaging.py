@@ -101,7 +101,9 @@ def test_metainfo_is_valid_and_points_at_the_desktop_entry_icon_and_release(buil
     assert component.findtext("id") == APP_ID
     launchable = component.findtext("launchable")
     assert (prefix / "share/applications" / launchable).is_file(), launchable
+    # A software centre shows the largest size of the stock icon.
     assert component.findtext("icon") == APP_ID
+    assert (prefix / "share/icons/hicolor/256x256/apps" / (APP_ID + ".png")).is_file()
     newest = component.find("releases/release")
     assert newest.get("version") == cache_value(build, "CMAKE_PROJECT_VERSION")
     assert re.fullmatch(r"\d{4}-\d\d-\d\d", newest.get("date"))

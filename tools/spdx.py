@@ -12,6 +12,7 @@ ROOT outside build folders.
 """
 
 import os
+import re
 import subprocess
 import sys
 
@@ -21,6 +22,7 @@ HASH_SUFFIXES = {".py", ".sh", ".cmake", ".dict"}
 SKIPPED_FOLDERS = {".git", "build", "__pycache__", ".pytest_cache"}
 # A licence line further down than this is taken as a misplaced one and moved.
 HEAD_LINES = 5
+LICENCE_LINE = re.compile(r"\s*(//|#)\s*SPDX-License-Identifier:")
 
 
 def comment_marker(path, first_line):
@@ -69,7 +71,7 @@ def with_licence_line(text, marker):
     at = 1 if lines and lines[0].startswith("#!") else 0
     if at and not lines[0].endswith("\n"):
         lines[0] += "\n"
-    head = [line for line in lines[at:at + HEAD_LINES] if "SPDX-License-Identifier:" not in line]
+    head = [line for line in lines[at:at + HEAD_LINES] if not LICENCE_LINE.match(line)]
     return "".join(lines[:at] + [wanted] + head + lines[at + HEAD_LINES:])
 
 

@@ -30,6 +30,8 @@ CASES = [
     ("src/moved.cpp", "// Draws.\n" + SLASH + "int y;\n", SLASH + "// Draws.\nint y;\n"),
     ("src/other.h", "// SPDX-License-Identifier: GPL-2.0\n#pragma once\n", SLASH + "#pragma once\n"),
     ("src/done.cpp", SLASH + "int z;\n", SLASH + "int z;\n"),
+    ("tools/says.py", '"""Puts `# SPDX-License-Identifier: MIT` first."""\n',
+     HASH + '"""Puts `# SPDX-License-Identifier: MIT` first."""\n'),
     ("README.md", "# Title\n", "# Title\n"),
     ("notes.txt", "text\n", "text\n"),
     ("fuzz/corpus/0a1b", "v 1 2 3\n", "v 1 2 3\n"),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generated one-million-triangle OBJ files that the loading, normals and drawing benchmarks
 // share: a height field of 1001 by 501 vertices with "v", "vt" and "vn" lines, about 105 MB.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Time to read a one-million-triangle OBJ file (positions, texture coordinates, normals and
 // "f a/b/c" faces, about 105 MB) generated once in a temporary directory.
 #include "generatedObj.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How long one recomputation of corner normals takes: a scene-sized set of seven meshes (what a
 // menu action pays while the program waits) and a single one-million-triangle mesh.
 #include "mesh/model.h"

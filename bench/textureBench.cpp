@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up cost of the three texture generators, each of which fills its whole chain.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the OBJ reader and checks that the lists it builds stay consistent:
 // every triangle names loaded vertices and every adjacency entry names a triangle. The same bytes
 // are then read in parts on several threads, with a part size taken from the input, and must

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Differential check of the loader's number reading against sscanf itself: for any text the
 // fast float and integer readers must store exactly the bits sscanf stores, and read as many.
 #include "mesh/objNumbers.h"

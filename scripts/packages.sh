@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash disable=SC2034
 # What the scripts share: the Debian packages the build, the tests and the benchmarks need with
 # their install step, the job count of every build and test step, and the private X server.

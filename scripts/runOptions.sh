@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash disable=SC2034
 # The build that scripts/run and scripts/screenshot configure: the viewer and nothing more, so it
 # needs only the build packages (no tests, no benchmarks) and warnings do not stop it. It has its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The other car's back-and-forth path, the saucer's rectangle and its glow.
 #include "frame/animation.h"
 #include "frame/viewerState.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key pairs, the square viewport, frame pacing and the menu tree with its effects on the scene.
 #include "app/keyboard.h"
 #include "app/menus.h"

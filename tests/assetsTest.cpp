@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shipped scene files: each loads whole, and its geometry fits the world the program places
 // it in (streets under the course and the lanes, ground under the drivable area, a sky around
 // every camera position, cars standing on their wheels).

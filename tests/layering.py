@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The folders of src/ are layered: a file includes headers of its own folder and of folders of a
 lower rank only, and a library links only libraries of a lower rank. Folders of one rank are
 peers, which include and link neither each other nor anything above them. The README quotes

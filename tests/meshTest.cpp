@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Vector helpers and the OBJ loader, on small files written next to each check.
 #include "mesh/contentHash.h"
 #include "mesh/model.h"

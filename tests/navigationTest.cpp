@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Held keys moving the overview camera, the lights and the player, and the view that follows.
 #include "frame/navigation.h"
 #include "frame/viewerState.h"

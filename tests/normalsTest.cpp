@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Crease-angle corner normals: small meshes worked out by hand, and bit-for-bit agreement with a
 // plain per-corner computation on larger, awkward meshes.
 #include "normals/triangleArea.h"

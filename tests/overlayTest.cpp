@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The overlay's texts as data: number formatting, status lines, the instructions page and their
 // places in windows of any size.
 #include "race/overlayLayout.h"

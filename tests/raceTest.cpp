@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Race phases, pass tests, stopwatch and marker geometry, as pure state with no window.
 #include "race/race.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Material presets on the seven scene models: values, untouched fields and alpha, no display.
 #include "mesh/scene.h"
 #include "render/materials.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Improved noise and the three procedural textures: values, level structure and byte digests.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Skyvarn beside its peers, measured in one run on the same generated files: OBJ loading against
 tinyobjloader, fast_obj and rapidobj (on all cores and on two), crease normals against assimp's smooth-normal step, start-up against a trivial
 freeglut viewer, and frame drawing against client vertex arrays. Every pair is measured in

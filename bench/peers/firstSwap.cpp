@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Preloaded into a viewer by the start-up comparison: when the first glXSwapBuffers has
 // returned and the X server has the frame, writes the monotonic clock in nanoseconds to the file
 // named by SKYVARN_FIRST_SWAP_FILE and ends the process at once.

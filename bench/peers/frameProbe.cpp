@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame drawing inside one process, on the program's own start-up state: the scene drawn as the
 // program draws it (immediate mode, all six texture levels sent on every draw) and the same
 // triangles drawn from client vertex arrays with each texture uploaded once, in alternating

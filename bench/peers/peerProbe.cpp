@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One process of the side-by-side comparison, run by bench/peers/compare.py:
 //   peerProbe generate DIR               writes million.obj and millionQuads.obj into DIR
 //   peerProbe peers                      names the loading peers built in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The least a freeglut viewer does before its first frame, for the start-up comparison: the
 // same window and the same right-button menu tree as the program, and a frame that only clears.
 #include <GL/freeglut.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Command-line options: --scene, --help (-h) and --version beside the options GLUT reads itself.
 #include "app/commandLine.h"
 

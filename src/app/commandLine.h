@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own options, read from the arguments that GLUT's options leave.
 #pragma once
 

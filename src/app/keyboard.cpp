@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Held-key bookkeeping for the arrow keys and A/S, Q/W; ESC quits.
 #include "app/keyboard.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard callbacks: a key of the four held pairs records its value for the next frame;
 // ESC quits.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entry point: the command line, the scene files, the window, the callbacks, the one-time set-up
 // and the main loop.
 #include "app/commandLine.h"

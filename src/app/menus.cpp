@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu tree as tables, and the settings each entry changes on every model of the scene.
 #include "app/menus.h"
 

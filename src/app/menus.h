@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The right-button menu tree and its callbacks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the scene comes from (--scene, the working directory or the installed scene) and the
 // reading of the seven scene files into their models, with a line on standard error for each file
 // that gives trouble.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the seven scene files are read from, and reading them into the scene models.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GL state, lights, projection, first view, textures, scene list and materials, in that order.
 #include "app/startup.h"
 

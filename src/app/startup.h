@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One-time GL and scene set-up, and the reshape rule that keeps the drawing area square.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Back-and-forth path of the other car, rectangle and glow of the saucer.
 // All intermediate arithmetic is single precision, like the state it changes.
 #include "frame/animation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The other car and the saucer, which move on their own one step per frame.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A steady clock started during static initialisation, so readings start near zero.
 #include "frame/clock.h"
 

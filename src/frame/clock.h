@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The millisecond wall clock shared by the frame pacing and the race stopwatch.
 #pragma once
 

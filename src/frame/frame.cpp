@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One frame: clock, clear, motion, 3D scene, race, 2D overlay, swap, pacing. The frame makes
 // every per-frame change of state; the drawing routines it calls only read.
 #include "frame/frame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The per-frame routine, installed as both the display and the idle callback.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Camera, light and player movement, and the placement of camera and lights.
 // All intermediate arithmetic is single precision, like the state it changes.
 #include "frame/navigation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Held keys move the overview camera, the lights or the player; the camera and lights are placed.
 #pragma once
 

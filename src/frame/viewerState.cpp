@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one viewer state of the run.
 #include "frame/viewerState.h"
 

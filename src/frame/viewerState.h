@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The viewer's one record: what the input callbacks set for the frame, and the poses the frame
 // moves. Each group says who writes it and who reads it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Model construction, and the only writers of vertices, triangles, face normals and the
 // per-vertex triangle lists.
 #include "mesh/model.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One mesh read from an OBJ file with everything needed to draw it.
 #pragma once
 

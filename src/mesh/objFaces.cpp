@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The slow paths of face lines: corner parts in any number syntax, and why a line lost triangles.
 #include "mesh/objFaces.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Face lines: polygon corners read into index triples and cut into triangle fans.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opens the OBJ file a model is loaded from: a regular file through a stream, a named pipe
 // without waiting for a writer; a device or a socket is never read. A path that cannot be opened
 // gets the loader's one message, sent at once so that it is seen while the program runs.

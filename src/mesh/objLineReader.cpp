@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The slow paths of the line reader: overlong lines and refilling the buffer from the stream.
 #include "mesh/objLineReader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cuts a stream into the lines the OBJ reader sees, at most maxLineLength characters each.
 #pragma once
 

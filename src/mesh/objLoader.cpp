@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads the OBJ subset the scene files use into a model: "v", "vt", "vn" and polygon faces cut
 // into triangle fans, everything else skipped. Lines come from objLineReader, faces are read in
 // objFaces, and objFile opens the file or pipe.

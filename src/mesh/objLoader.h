@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The OBJ reader's parts that tests and fuzz targets reach directly.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plain decimals are converted by one exact division or with from_chars, both rounding correctly
 // as sscanf does; every form the fast path does not fully recognise goes back to sscanf, so the
 // two never disagree.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number reading for OBJ lines that gives exactly what sscanf's "%f" and "%i" give, fast for the
 // plain decimal forms real files use and through sscanf itself for anything else.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one rule that cuts OBJ text into tokens, shared by face lines and splitTokens.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene list and the seven models. They are constructed empty, in this order, before main;
 // the program fills them from its scene files once it knows the scene folder, and test programs
 // start with them empty.

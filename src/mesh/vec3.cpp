@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Normalisation and triangle normals, every step in single precision.
 #include "mesh/vec3.h"
 

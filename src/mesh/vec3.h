@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three-float vector shared by positions, normals, directions and rotation angles, and the
 // program's one value of pi with the degree conversions built on it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The area of a triangle, which weights its share of a corner normal; other folders and tests
 // may call it.
 #pragma once

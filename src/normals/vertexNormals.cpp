@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Per-corner normals averaged over neighbouring triangles within the crease angle.
 //
 // Every corner is worked out on its own, exactly as the per-corner definition reads; what is

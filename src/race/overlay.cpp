@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The overlay drawn as bitmap text over the scene, in colours of its own: the texts are drawn
 // unlit and untextured, the status lines black with a white ring, the race time white with a
 // black ring, the instructions page white on its black backdrop.

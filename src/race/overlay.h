@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 2D layer of every frame: race time, instructions page and status lines, as bitmap text.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pixel placement of the overlay's texts: whole-pixel arithmetic, no drawing.
 #include "race/overlayLayout.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the overlay's texts go in a square viewport of any side, in whole pixels: each text keeps
 // its pixel distance from the corner or edge it belongs to, so at 800 pixels the places are those
 // of the 800 by 800 layout and in any other window the lines keep their pixel spacing.

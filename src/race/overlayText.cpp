@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The overlay's texts as data. The instructions page keeps its wording exactly as users know it,
 // misspellings and runs of spaces included.
 #include "race/overlayText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the overlay shows, as plain data: the status lines for the viewer's settings, the
 // instructions page and the race time's number.
 #pragma once

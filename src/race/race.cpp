@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Race phases, stopwatch and markers: the arithmetic takes the clock reading, the drawing is
 // separate at the end.
 #include "race/race.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The time trial: start, checkpoint tests, stopwatch, finish display and the 3D markers. Every
 // function takes the race record it works on; the frame and the menu pass the one global record.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Immediate-mode drawing of one model with its transform, material, texture and line passes.
 #include "mesh/model.h"
 #include "render/textureUpload.h"

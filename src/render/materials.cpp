@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Material presets: plain values written into the models, no GL calls. Only the red, green and
 // blue components are ever written; every alpha keeps whatever it had.
 #include "render/materials.h"

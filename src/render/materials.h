@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three material presets of the Materials menu.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Per-draw texture upload: every textured draw sends all six levels again, so no texture state
 // has to survive between frames or models.
 #include "render/textureUpload.h"

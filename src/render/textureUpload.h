@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texture step of drawing a model: environment, binding, the six levels and the filters.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Improved gradient noise, in double precision throughout, over the doubled reference permutation.
 #include "texture/noise.h"
 

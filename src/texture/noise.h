@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Improved gradient noise over a doubled reference permutation.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One texture as six RGBA levels, 32x32 down to 1x1, stored one after another.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texture generators: brown grain, green mottle and cream, each from improved noise.
 #include "texture/textures.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three procedural textures, generated once at start-up, and the colour steps behind them.
 #pragma once
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The build folder a program under test comes from, and installing it into a prefix."""
 
 import contextlib

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """pytest fixtures for whole-program tests: the real skyvarn binary in a private Xvfb, driven with
 real X input events (xsession.py does the work).
 

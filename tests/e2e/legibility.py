@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """How readable the overlay's texts are in a picture of the program's window.
 
 For each text, given its raster position and the 8x13 bitmap font the program draws with:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The command line: each argument list with its exit status, the stream it writes and the first
 words there. Every list runs with no X display in the environment: those that end at once must
 not need one, and those that open the window reach the X server only through GLUT's -display."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Hostile scene files: the real program must start, draw with every model setting and quit.
 
 Each kind of bad file replaces all seven scene files at once in one run, and each file in turn in

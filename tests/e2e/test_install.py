@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The installed program: `cmake --install` into a temporary prefix, started from an empty folder,
 where it must find its installed scene, also after the prefix has been moved; started from a
 folder that holds some scene file, it reads that folder alone; and the README's uninstall, which

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Menu choices with real mouse events change what the program shows."""
 
 import subprocess

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Monkey test: a seeded random stream of real key presses, releases, menu choices and window
 resizes, then ESC; the program must exit 0 with no sanitizer report.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Driving, orbiting, zooming and turning the lights in the real program with real held keys.
 
 The scene's own motion (the other car and the saucer) changes a few pixels between any two

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Every overlay text readable in every view and at every window size, measured on the real
 program's window with the legibility check, reached through real menu choices and resizes."""
 

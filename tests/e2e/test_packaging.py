@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What `cmake --install` and cpack put in place, checked with the tools a desktop, a software
 centre and Debian use, the release notes made from CHANGELOG.md, and the run command's configure
 on a machine without the test packages. The build folder is the one the program under test was

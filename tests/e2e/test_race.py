@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The time trial in the real program, driven with real key presses and read from the screen.
 
 The drive runs without scene files, so the race markers are the only 3D drawing on the black

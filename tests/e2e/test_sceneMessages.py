@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Messages about bad scene files: stderr lines for each problem file, in loading order, each
 naming the first line it concerns, while the standard output keeps exactly its missing-file lines
 and has them written before the window opens (not only at exit)."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Soak: the real program draws many frames with a race started and the instructions page shown
 part of the time, and its live heap must not grow.
 

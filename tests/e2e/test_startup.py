@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Start-up and exit of the real program: window, first frames, ESC, missing scene files."""
 
 import legibility

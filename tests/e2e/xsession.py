@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Runs the real skyvarn binary under its own Xvfb and drives it with real X input events.
 
 Plain Python (no pytest), so the by-hand soak and scripts/screenshot use it too; the tests reach

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Model drawing against a real Mesa context: GL state after a draw, and the recorded call order
 // of whole draws (the probe program traced with apitrace).
 #include "support/drawModelFixtures.h"

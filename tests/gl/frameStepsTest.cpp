@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole frames in a real Mesa context, checked for what a user would see: the car, the chase
 // camera and the race's position checks move together, and the race time sits at the middle of
 // the bottom edge.

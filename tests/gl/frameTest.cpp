@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame in a real Mesa context: it leaves both matrix stacks as it found them and the
 // perspective projection in place; the special keys record their pairs.
 #include "frame/frame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The light placement and the loaded view against a real Mesa context.
 #include "frame/navigation.h"
 #include "frame/viewerState.h"

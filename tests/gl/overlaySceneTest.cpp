@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The race frame of the shipped scene drawn by the program and by the program with the lit overlay
 // drawn in the 800-unit space: outside the places the overlay draws on, the two are the same
 // pixel for pixel, race markers included, so the overlay in its own colours leaves the scene and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The overlay in a real Mesa context, over a scene that leaves lighting, a glowing material and a
 // bound texture behind: the texts keep their own colours at every window size, and the overlay
 // leaves the state the next frame starts from.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The race markers in a real Mesa context: drawn in world coordinates under the loaded view, in
 // the pulsing green, and the spinning marker leaves the matrix stack as it found it.
 #include "frame/clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GL state that start-up leaves, read back from a real Mesa context: what every frame's
 // lighting, blending and depth rely on and no frame sets again.
 #include "app/startup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texture upload against a real Mesa context: what GL holds after a model has been drawn.
 #include "mesh/model.h"
 #include "support/glContext.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small hand-built models for the drawing tests: the traced probe program and the in-process
 // GL tests draw the same ones.
 #pragma once

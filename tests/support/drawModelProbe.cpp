@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the drawing-test models once each and exits, so that a GL tracer can record the calls
 // of drawModel; gl_drawModelTest runs it under the tracer and checks the recorded order.
 #include "support/drawModelFixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One freeglut window per GL test program, created on first use.
 #include "support/glContext.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A real Mesa context for in-process GL tests: one visible 800 by 800 freeglut window on the X
 // display.
 #pragma once

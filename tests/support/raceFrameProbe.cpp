@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the program's first frames of a race with the shipped scene and writes the third one, as
 // raw RGB rows from the bottom, to the file named on the command line. Built twice: with the
 // overlay in its own colours and with the lit overlay drawn in the 800-unit space

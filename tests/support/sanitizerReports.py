@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Reads sanitizer output and keeps what must fail a run.
 
 Every AddressSanitizer or UndefinedBehaviorSanitizer error is kept. A leak is kept unless the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The sanitizer report filter keeps our own leaks and every error, and drops leaks inside the
 GL, X and GLUT libraries."""
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints the pixels that the 8x13 bitmap font sets for a text, one line per row from the top,
 // '#' for a set pixel: the reference the whole-program tests read the overlay's text against.
 #include <GL/freeglut.h>

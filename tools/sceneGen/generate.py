@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Builds the seven meshes of the city scene as OBJ files.
 
 Run by hand from the repository root:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Preloaded into the program by the whole-program tests: wraps the buffer swap.
  * - SKYVARN_FRAME_FILE names a file whose first 8 bytes hold the number of swaps so far, updated
  *   after every swap (the tests wait for frames with it).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Preloaded into the program by the soak: counts the bytes of the program's live heap blocks,
  * apart for blocks under 16 KiB and for larger ones. The frame counter reads the counts after
  * every 50th buffer swap through skyvarnLiveHeap.

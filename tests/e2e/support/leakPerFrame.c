@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Test-only: preloaded into the program to prove that the soak catches a leak. Every buffer swap
  * allocates 256 bytes, fills them and drops them. */
 #define _GNU_SOURCE

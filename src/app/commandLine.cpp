@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Command-line options: --scene, --help (-h) and --version beside the options GLUT reads itself.
+// Command-line options: --scene, --no-records, --help (-h) and --version beside the options GLUT
+// reads itself.
 #include "app/commandLine.h"
 
 #include <utility>
@@ -50,6 +51,10 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments)
             result.action = CommandAction::showVersion;
             return result;
         }
+        if (argument == "--no-records") {
+            result.records = false;
+            continue;
+        }
         if (const GlutOption* glut = findGlutOption(argument)) {
             if (glut->takesValue && ++i == arguments.size())
                 return failure("option '" + argument + "' needs a value");
@@ -76,13 +81,14 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments)
 
 std::string usageText()
 {
-    return "Usage: skyvarn [GLUT options] [--scene DIR]\n"
+    return "Usage: skyvarn [GLUT options] [--scene DIR] [--no-records]\n"
            "       skyvarn --help | --version\n"
            "Shows a small 3D city; drive its streets and race against the clock.\n"
            "\n"
-           "  --scene DIR  read the seven scene files from DIR\n"
-           "  -h, --help   show this help and exit\n"
-           "  --version    show the version and exit\n"
+           "  --scene DIR   read the seven scene files from DIR\n"
+           "  --no-records  neither read nor save the best race of the scene\n"
+           "  -h, --help    show this help and exit\n"
+           "  --version     show the version and exit\n"
            "\n"
            "GLUT's own options, such as -display NAME, go to GLUT; the window's place and\n"
            "size are the program's own, so -geometry changes nothing.\n"

@@ -16,6 +16,7 @@ struct CommandLine {
     CommandAction action = CommandAction::run;
     std::string sceneFolder; // from --scene; empty when the option is not given
     std::string displayName; // from GLUT's -display; empty when the option is not given
+    bool records = true;     // race records read and saved; --no-records turns them off
     std::string error;       // one line, for CommandAction::fail
 };
 

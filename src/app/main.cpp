@@ -9,10 +9,12 @@
 #include "app/windowSystem.h"
 #include "frame/frame.h"
 #include "race/overlay.h"
+#include "race/race.h"
 
 #include <GL/freeglut.h>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -37,7 +39,7 @@ void checkDisplay(const std::string& displayName)
 
 // The command line is read before glutInit, passing over GLUT's options, so that --help,
 // --version and mistakes need no display and the scene is read before any GLUT call.
-std::string sceneFolderFromCommandLine(int argc, char** argv)
+std::string sceneFolderFromCommandLine(int argc, char** argv, bool& records)
 {
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const CommandLine line = readCommandLine(arguments);
@@ -62,6 +64,7 @@ std::string sceneFolderFromCommandLine(int argc, char** argv)
         }
     }
     checkDisplay(line.displayName);
+    records = line.records;
     return chooseSceneFolder(line.sceneFolder);
 }
 
@@ -69,9 +72,15 @@ std::string sceneFolderFromCommandLine(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    const std::string sceneFolder = sceneFolderFromCommandLine(argc, argv);
-    loadSceneModels(sceneFolder);
+    bool records = true;
+    const std::string sceneFolder = sceneFolderFromCommandLine(argc, argv, records);
+    const std::uint64_t sceneKey = loadSceneModels(sceneFolder);
     overlayNotice = noSceneNotice(sceneFolder);
+    // Without records the race still keeps its best run, for this run of the program only.
+    if (records)
+        openRaceRecords(race.records,
+                        recordFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")), sceneKey,
+                        std::cerr);
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH | GLUT_RGB);
     glutInitWindowPosition(windowX, windowY);

@@ -7,6 +7,7 @@
 #include "mesh/objLineReader.h"
 #include "mesh/objLoader.h"
 #include "mesh/scene.h"
+#include "race/recordFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -146,8 +147,9 @@ std::string checkSceneFolder(const std::string& folder)
     return {};
 }
 
-void loadSceneModels(const std::string& folder)
+std::uint64_t loadSceneModels(const std::string& folder)
 {
+    std::vector<std::uint64_t> fileHashes;
     for (const SceneModel& file : sceneModels) {
         const std::string path = scenePath(folder, file.fileName);
         const ObjReport report = loadObjReporting(*file.model, path.c_str());
@@ -156,7 +158,9 @@ void loadSceneModels(const std::string& folder)
             std::fprintf(stderr, "skyvarn: %s%s: %s\n", path.c_str(), line.c_str(),
                          problem.text.c_str());
         }
+        fileHashes.push_back(report.contentHash);
     }
+    return sceneKey(fileHashes);
 }
 
 std::string noSceneNotice(const std::string& folder)

@@ -2,6 +2,7 @@
 // Where the seven scene files are read from, and reading them into the scene models.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The folder the scene is read from: the --scene folder when one is given. Otherwise the working
@@ -14,8 +15,8 @@ std::string chooseSceneFolder(const std::string& sceneOption);
 std::string checkSceneFolder(const std::string& folder);
 
 // Reads the seven files into the models, in their construction order, each file completely
-// before the next.
-void loadSceneModels(const std::string& folder);
+// before the next. Returns the scene's key for its race records, made from the files' bytes.
+std::uint64_t loadSceneModels(const std::string& folder);
 
 // What the window says when the folder holds none of the seven files; empty when it holds any.
 std::string noSceneNotice(const std::string& folder);

@@ -5,6 +5,7 @@
 
 #include "frame/animation.h"
 #include "frame/clock.h"
+#include "frame/ghost.h"
 #include "frame/navigation.h"
 #include "frame/viewerState.h"
 #include "mesh/scene.h"
@@ -14,6 +15,8 @@
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 #include <cstddef>
+#include <iostream>
+#include <optional>
 
 namespace {
 
@@ -86,7 +89,12 @@ void displayFrame()
     drawScene();
     const int raceClockMs = elapsedMilliseconds();
     const RaceMarkers markers = passCheckpoints(race, viewer.playerPosition, raceClockMs);
+    const std::optional<Pose> ghost = ghostInFrame(race, markers); // before a new record
+    keepRaceRecords(race, markers, {viewer.playerPosition, viewer.playerHeading}, raceClockMs,
+                    std::cerr); // after the checkpoint test, whose outcome it records
     drawRaceMarkers(markers, race, raceClockMs); // world coordinates: the view is still loaded
+    if (ghost)
+        drawGhost(hcarModel, *ghost); // after the opaque scene, which shows through it
     glDisable(GL_COLOR_MATERIAL);
     glPopMatrix(); // undoes the view push
     beginOverlay();

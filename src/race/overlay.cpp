@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The overlay drawn as bitmap text over the scene, in colours of its own: the texts are drawn
-// unlit and untextured, the status lines black with a white ring, the race time white with a
-// black ring, the instructions page white on its black backdrop.
+// unlit and untextured, the status lines black with a white ring, the race time and the record's
+// texts above it in their colours with a black ring, the instructions page white on its black
+// backdrop.
 #include "race/overlay.h"
 
 #include "mesh/rgb.h"
@@ -12,6 +13,11 @@
 std::string overlayNotice;
 
 namespace {
+
+// The split ahead of the record, behind it, and a new record; each at least 5:1 against black.
+constexpr Rgb aheadGreen = {0, 1, 0};
+constexpr Rgb behindRed = {1, 0.25f, 0.25f};
+constexpr Rgb newBestGold = {1, 0.85f, 0};
 
 // The eight raster offsets, in pixels, that together draw the one-pixel ring around a text.
 constexpr PixelPoint ringOffsets[] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
@@ -91,6 +97,27 @@ void drawRaceTime(const Viewport& v, float seconds)
     drawUnlitUntextured([&] { drawOutlined(v, time, white, black); });
 }
 
+// Drawn right after the race time, in its style: the material the time left tracked stays.
+void drawRecordTexts(const Viewport& v, const RecordTexts& texts)
+{
+    const Rgb aboveColour = texts.aboveKind == RecordTexts::splitAhead    ? aheadGreen
+                            : texts.aboveKind == RecordTexts::splitBehind ? behindRed
+                                                                          : newBestGold;
+    drawUnlitUntextured([&] {
+        drawOutlined(v, placeAboveRaceTime(texts.best, 1, v.side), white, black);
+        if (!texts.above.empty())
+            drawOutlined(v, placeAboveRaceTime(texts.above, 2, v.side), aboveColour, black);
+    });
+}
+
+// The race time and the record's texts above it take this many rows.
+int raceRows(bool timeShown, const RecordTexts& texts)
+{
+    if (!timeShown)
+        return 0;
+    return texts.best.empty() ? 1 : texts.above.empty() ? 2 : 3;
+}
+
 // The backdrop comes after the text at the same depth: the depth test keeps it off the glyphs
 // (and off the race time), while it hides the scene and the status lines drawn later behind it.
 void drawBackdrop(const PixelBox& box, int side)
@@ -109,10 +136,10 @@ void drawBackdrop(const PixelBox& box, int side)
     glEnd();
 }
 
-void drawInstructions(const Viewport& v, bool raceTimeOnScreen)
+void drawInstructions(const Viewport& v, int raceRowsOnScreen)
 {
     trackMaterial(GL_AMBIENT_AND_DIFFUSE, white);
-    const PageLayout page = placeInstructions(v.side, raceTimeOnScreen);
+    const PageLayout page = placeInstructions(v.side, raceRowsOnScreen);
     drawUnlitUntextured([&] {
         setColour(white);
         for (const PlacedText& line : page.lines)
@@ -152,10 +179,13 @@ void drawOverlay(const RaceState& state, bool showInstructions, const StatusSett
     const Viewport v = currentViewport();
     // Decided once, so that the page leaves room for the race time in every frame that shows it.
     const bool timeShown = raceTimeShown(state);
+    const RecordTexts records = recordTexts(state, nowMs);
     if (timeShown)
         drawRaceTime(v, raceSeconds(state, nowMs));
+    if (!records.best.empty())
+        drawRecordTexts(v, records);
     if (showInstructions)
-        drawInstructions(v, timeShown);
+        drawInstructions(v, raceRows(timeShown, records));
     drawStatusLines(v, status);
     drawNotice(v);
 }

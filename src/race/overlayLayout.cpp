@@ -2,6 +2,7 @@
 // Pixel placement of the overlay's texts: whole-pixel arithmetic, no drawing.
 #include "race/overlayLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -48,6 +49,15 @@ PlacedText placeRaceTime(const std::string& time, int side)
     return {placeText(Anchor::bottomCentre, raceTimeX, raceTimeY, side), time};
 }
 
+PlacedText placeAboveRaceTime(const std::string& text, int row, int side)
+{
+    PixelPoint at = placeRaceTime(text, side).at;
+    at.y += row * raceRowSpacingPx;
+    const int widthPx = glyphAdvancePx * int(text.size());
+    at.x = std::max(outlineWidthPx, std::min(at.x, side - outlineWidthPx - widthPx));
+    return {at, text};
+}
+
 std::vector<PlacedText> placeStatusLines(const StatusLines& lines, int side)
 {
     std::vector<PlacedText> placed;
@@ -61,10 +71,11 @@ PlacedText placeNotice(const std::string& text, int side)
     return {placeText(Anchor::topLeft, noticeX, noticeY, side), text};
 }
 
-PageLayout placeInstructions(int side, bool raceTimeOnScreen)
+PageLayout placeInstructions(int side, int raceRows)
 {
-    // The race time's number is short; any line reaching down to its row would cross it.
-    const int raceTimeTop = outlinedTextBox(placeRaceTime("", side).at, 0).top;
+    // The race texts are short; any line reaching down to their rows would cross them.
+    const int raceTextsTop =
+        outlinedTextBox(placeAboveRaceTime("", std::max(raceRows - 1, 0), side).at, 0).top;
     PageLayout page;
     page.backdrop = {backdropMarginPx, backdropMarginPx, side - backdropMarginPx,
                      side - backdropMarginPx};
@@ -72,7 +83,7 @@ PageLayout placeInstructions(int side, bool raceTimeOnScreen)
         const PlacedText placed = {placeText(Anchor::topLeft, line.x, line.y, side), line.text};
         const PixelBox box = textBox(placed.at, placed.text.size());
         // A line is drawn from a raster position inside the window, or not at all.
-        if (placed.at.y < 0 || (raceTimeOnScreen && box.bottom < raceTimeTop))
+        if (placed.at.y < 0 || (raceRows > 0 && box.bottom < raceTextsTop))
             continue;
         if (box.right > page.backdrop.right)
             page.backdrop.right = side;

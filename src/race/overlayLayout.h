@@ -60,16 +60,23 @@ PixelBox outlinedTextBox(PixelPoint at, std::size_t length);
 bool overlaps(const PixelBox& a, const PixelBox& b);
 
 PlacedText placeRaceTime(const std::string& time, int side);
+
+// The rows above the race time hold the record's texts, row 1 just above it, each row as far from
+// the next as the page's lines. A text starts where the race time starts, or as far left as keeps
+// it (with its ring) inside the window.
+constexpr int raceRowSpacingPx = 15;
+PlacedText placeAboveRaceTime(const std::string& text, int row, int side);
 std::vector<PlacedText> placeStatusLines(const StatusLines& lines, int side);
 // The notice goes where a further status line would, just below them.
 PlacedText placeNotice(const std::string& text, int side);
 
 // The instructions page for a viewport side. Lines whose raster position would lie below the
-// window are left out, and while the race time is on screen so are lines that would reach down
-// to it; lines wider than the window, or reaching below it, are cut off by it, and the backdrop
-// then reaches that window edge so that it is still behind every line drawn.
+// window are left out, and so are lines that would reach down to the raceRows rows of race texts
+// on screen (0 without a race time, 1 for the time alone, more with the record's texts above it);
+// lines wider than the window, or reaching below it, are cut off by it, and the backdrop then
+// reaches that window edge so that it is still behind every line drawn.
 struct PageLayout {
     std::vector<PlacedText> lines;
     PixelBox backdrop;
 };
-PageLayout placeInstructions(int side, bool raceTimeOnScreen);
+PageLayout placeInstructions(int side, int raceRows);

@@ -155,6 +155,8 @@ void startRace(RaceState& state, int nowMs)
     state.raceElapsed = 0;
     state.raceState = stopwatchRunning;
     state.raceStartTicks = nowMs;
+    state.records.run = RunLog{};
+    state.records.newBest = false;
 }
 
 RaceMarkers passCheckpoints(RaceState& state, Vec3 player, int nowMs)

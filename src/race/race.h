@@ -4,6 +4,7 @@
 #pragma once
 
 #include "mesh/vec3.h"
+#include "race/raceRecords.h"
 
 #include <array>
 
@@ -19,6 +20,7 @@ struct RaceState {
     int raceElapsed = 0;                // ms accumulated up to the last stop
     int raceState = stopwatchNeverStarted;
     int finishCountdown = 0; // frames left of the finish display
+    RaceRecords records;     // the best run and the run being driven
 };
 
 extern RaceState race;
@@ -42,9 +44,9 @@ struct StartPose {
 };
 constexpr StartPose raceStartPose = {{-40, 2, 30}, 180};
 
-// Both checkpoints armed and the stopwatch started from 0 at clock reading nowMs; the finish
-// countdown keeps running. The menu's "Start Race" also puts the player at raceStartPose in the
-// First Person view.
+// Both checkpoints armed, the stopwatch started from 0 at clock reading nowMs and a new run begun;
+// the finish countdown keeps running. The menu's "Start Race" also puts the player at raceStartPose
+// in the First Person view.
 void startRace(RaceState& state, int nowMs);
 
 // What the race markers of a frame show.

@@ -7,10 +7,12 @@ Options (each also read from the environment variable in brackets; ctest passes 
     --assets DIR       folder whose *.obj files are copied next to the program [SKYVARN_ASSETS]
     --text-mask PATH   the textMask tool, which prints how the overlay font draws a text
                        [SKYVARN_TEXT_MASK]
+    --record-name PATH the recordName tool, which names a scene's record file
+                       [SKYVARN_RECORD_NAME]
 
 Fixtures:
-    skyvarn      session-wide facts: .binary, .assets, .text_mask, .sanitized (the binary is
-                 built with AddressSanitizer)
+    skyvarn      session-wide facts: .binary, .assets, .text_mask, .record_name, .sanitized (the
+                 binary is built with AddressSanitizer)
     start        start(args=(), cwd=None, env=None, assets=True, prepare=None,
                        screen="1280x1024x24", window=True, binary=None) -> xsession.Program
                  Starts the real binary with command-line args in its own Xvfb. Without cwd it
@@ -18,7 +20,8 @@ Fixtures:
                  assets=False); prepare(folder) may change them first. env is added to the
                  environment (an LD_PRELOAD there is kept beside the frame counter). With
                  window=True it returns once the window is viewable and one frame is drawn.
-                 binary runs another build of the program (an installed copy, say).
+                 binary runs another build of the program (an installed copy, say). Race records
+                 go to a private state folder of the run unless env names XDG_STATE_HOME.
                  Every program started is killed with its X server when the test ends.
     program      start() with the defaults: the shipped scene, no arguments.
     text_mask    text_mask(text) -> how the overlay font draws text, as rows of "#" and "."
@@ -63,6 +66,8 @@ def pytest_addoption(parser):
                     help="folder of scene files copied next to the program")
     group.addoption("--text-mask", default=os.environ.get("SKYVARN_TEXT_MASK"),
                     help="the textMask tool")
+    group.addoption("--record-name", default=os.environ.get("SKYVARN_RECORD_NAME"),
+                    help="the recordName tool")
 
 
 @pytest.fixture(scope="session")
@@ -76,9 +81,11 @@ def skyvarn(request):
         pytest.fail("%s is not an executable program" % binary)
     assets = config.getoption("--assets")
     text_mask = config.getoption("--text-mask")
+    record_name = config.getoption("--record-name")
     linked = subprocess.run(["ldd", binary], stdout=subprocess.PIPE, text=True).stdout
     return SimpleNamespace(binary=binary, assets=os.path.abspath(assets) if assets else None,
                            text_mask=os.path.abspath(text_mask) if text_mask else None,
+                           record_name=os.path.abspath(record_name) if record_name else None,
                            sanitized="libasan" in linked)
 
 

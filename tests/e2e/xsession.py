@@ -262,6 +262,8 @@ class Program:
         process_env["ASAN_OPTIONS"] += ":verify_asan_link_order=0"
         process_env["LSAN_OPTIONS"] = process_env.get("LSAN_OPTIONS", "") + ":exitcode=0"
         process_env["SKYVARN_FRAME_FILE"] = self.frame_file
+        # Race records never touch the user's own.
+        process_env["XDG_STATE_HOME"] = os.path.join(self.scratch, "state")
         extra = dict(env or {})
         preload = [support_library("frameCounter")]
         if extra.get("LD_PRELOAD"):

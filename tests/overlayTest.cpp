@@ -227,4 +227,47 @@ TEST(Layout, NoTwoTextsOverlapAtAnySideFrom200To1200Pixels)
     }
 }
 
+TEST(Layout, RecordRowsStayInTheWindowAndClearOfEveryOtherTextAtEverySide)
+{
+    const StatusLines status = statusLines({navPlayer, 1, 15, false});
+    // The longest texts a race of under a thousand seconds gives each row.
+    const std::string rows[] = {"1234.57", "Best: 999.999", "-999.999"};
+    for (int side = 200; side <= 1200; ++side) {
+        SCOPED_TRACE("side " + std::to_string(side));
+        std::vector<Drawn> drawn;
+        const PlacedText time = placeRaceTime(rows[0], side);
+        drawn.push_back({"race time", outlinedTextBox(time.at, time.text.size())});
+        for (int row = 1; row <= 2; ++row) {
+            const PlacedText text = placeAboveRaceTime(rows[row], row, side);
+            const PixelBox box = outlinedTextBox(text.at, text.text.size());
+            EXPECT_TRUE(box.left >= 0 && box.right <= side && box.bottom >= 0 && box.top <= side)
+                << text.text;
+            EXPECT_EQ(text.at.y, time.at.y + row * raceRowSpacingPx);
+            drawn.push_back({text.text, box});
+        }
+        for (const PlacedText& line : placeStatusLines(status, side))
+            drawn.push_back({"status " + line.text, outlinedTextBox(line.at, line.text.size())});
+        for (std::size_t i = 1; i <= 2; ++i)
+            for (std::size_t j = 0; j < drawn.size(); ++j) {
+                if (j == i)
+                    continue;
+                EXPECT_FALSE(overlaps(drawn[i].box, drawn[j].box))
+                    << drawn[i].what << " / " << drawn[j].what;
+            }
+        // The page leaves out its lines down to the rows the race texts take, and no further.
+        for (int raceRows = 1; raceRows <= 3; ++raceRows) {
+            const int top = drawn[std::size_t(raceRows - 1)].box.top;
+            const PageLayout page = placeInstructions(side, raceRows);
+            for (const PlacedText& line : page.lines)
+                EXPECT_GE(textBox(line.at, line.text.size()).bottom, top) << line.text;
+            const std::size_t fitting = placeInstructions(side, 0).lines.size();
+            const std::size_t dropped = fitting - page.lines.size();
+            if (dropped > 0) {
+                const PlacedText& next = placeInstructions(side, 0).lines[page.lines.size()];
+                EXPECT_LT(textBox(next.at, next.text.size()).bottom, top) << "dropped " << dropped;
+            }
+        }
+    }
+}
+
 } // namespace

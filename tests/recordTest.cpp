@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Race records as values: which finish makes a record, the best-time and split texts, the ghost's
 // pose per frame, and the record file's bytes in both directions.
+#include "race/race.h"
 #include "race/raceRecord.h"
 #include "race/recordFile.h"
 
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -236,4 +238,94 @@ TEST(RecordFile, HeaderAloneDecidesTheSizeBeforeAnythingIsRead)
               "1099511627776 bytes, 72 expected: something follows the record");
 }
 
+// Race frames as the frame runs them, records kept in memory only: the checkpoint test, the
+// ghost, the records' step, the overlay's texts and the finish countdown.
+class RaceFrames : public ::testing::Test {
+protected:
+    struct Seen {
+        std::optional<Pose> ghost;
+        RecordTexts texts;
+    };
+    Seen frame(Vec3 player, int nowMs)
+    {
+        const RaceMarkers markers = passCheckpoints(state, player, nowMs);
+        const std::optional<Pose> ghost = ghostInFrame(state, markers);
+        keepRaceRecords(state, markers, {player, 180}, nowMs, messages);
+        const RecordTexts texts = recordTexts(state, nowMs);
+        countDownFinish(state);
+        return {ghost, texts};
+    }
+    RaceState state;
+    std::ostringstream messages;
+};
+
+constexpr Vec3 atStart = {-40, 2, 30};
+constexpr Vec3 atCheckpoint = {-40, 2, -47};
+constexpr Vec3 atFinish = {47, 2, -47};
+
+TEST_F(RaceFrames, CompleteRunsMakeTheRecordTheGhostFollowsItAndTheTextsShowIt)
+{
+    startRace(state, 0);
+    EXPECT_FALSE(frame(atStart, 10).ghost);
+    frame(atCheckpoint, 4000);
+    const Seen finish = frame(atFinish, 9000);
+    ASSERT_TRUE(state.records.best);
+    EXPECT_EQ(state.records.best->bestMs, 9000);
+    EXPECT_EQ(state.records.best->splitMs, 4000);
+    ASSERT_EQ(state.records.best->poses.size(), 3u);
+    EXPECT_EQ(state.records.best->poses[1].position.z, -47);
+    EXPECT_EQ(finish.texts.best, "Best: 9");
+    EXPECT_EQ(finish.texts.above, "New best!");
+    EXPECT_EQ(finish.texts.aboveKind, RecordTexts::newBest);
+    EXPECT_EQ(frame(atFinish, 9500).texts.above, "New best!") << "through the finish display";
+
+    // Race 2 against it: the ghost at the record's pose of each frame, the split for three
+    // seconds of race time, and no ghost after the record's last frame.
+    startRace(state, 20000);
+    const Seen first = frame(atStart, 20010);
+    ASSERT_TRUE(first.ghost);
+    EXPECT_EQ(first.ghost->position.z, 30);
+    EXPECT_EQ(first.texts.best, "Best: 9");
+    EXPECT_EQ(first.texts.above, "");
+    const Seen split = frame(atCheckpoint, 23500);
+    ASSERT_TRUE(split.ghost);
+    EXPECT_EQ(split.ghost->position.z, -47);
+    EXPECT_EQ(split.texts.above, "-0.500");
+    EXPECT_EQ(split.texts.aboveKind, RecordTexts::splitAhead);
+    const Seen later = frame({0, 2, -47}, 26499);
+    EXPECT_EQ(later.texts.above, "-0.500");
+    EXPECT_EQ(later.ghost->position.x, 47) << "the record's finish frame";
+    const Seen faster = frame(atFinish, 27000);
+    EXPECT_FALSE(faster.ghost) << "past the record's last frame";
+    EXPECT_EQ(state.records.best->bestMs, 7000);
+    EXPECT_EQ(state.records.best->poses.size(), 4u);
+    EXPECT_EQ(faster.texts.best, "Best: 7");
+    EXPECT_EQ(faster.texts.above, "New best!");
+
+    // A slower complete run and a faster run without the checkpoint keep the record.
+    startRace(state, 40000);
+    frame(atStart, 40010);
+    const Seen behind = frame(atCheckpoint, 44000);
+    EXPECT_EQ(behind.texts.above, "+0.500");
+    EXPECT_EQ(behind.texts.aboveKind, RecordTexts::splitBehind);
+    EXPECT_EQ(frame({0, 2, -47}, 47000).texts.above, "") << "three seconds after the split";
+    EXPECT_EQ(frame(atFinish, 49000).texts.above, "");
+    startRace(state, 60000);
+    frame(atStart, 60010);
+    const Seen skipped = frame(atFinish, 61000);
+    EXPECT_EQ(skipped.texts.above, "");
+    EXPECT_EQ(state.records.best->bestMs, 7000);
+    EXPECT_EQ(messages.str(), "");
+}
+
+TEST_F(RaceFrames, RunLongerThanARecordHoldsKeepsBoundedPosesAndIsNoRecord)
+{
+    startRace(state, 0);
+    frame(atCheckpoint, 10);
+    for (std::size_t i = 0; i < maxRecordFrames; ++i)
+        frame(atCheckpoint, 20);
+    frame(atFinish, 30);
+    EXPECT_FALSE(state.records.best);
+    EXPECT_EQ(state.records.run.poses.size(), maxRecordFrames + 1);
+}
 } // namespace

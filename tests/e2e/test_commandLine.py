@@ -26,6 +26,7 @@ CASES = [
     (["-h"], False, 0, "stdout", re.escape(USAGE), False),
     (["--version"], False, 0, "stdout", r"skyvarn \d+\.\d+\.\d+$", False),
     (["-geometry", "300x200+5+5", "-sync", "--version"], False, 0, "stdout", r"skyvarn \d", False),
+    (["--no-records", "--version"], False, 0, "stdout", r"skyvarn \d", False),
     (["--bogus"], False, 2, "stderr", re.escape("skyvarn: unknown option '--bogus'") + "$", True),
     (["model.obj"], False, 2, "stderr",
      re.escape("skyvarn: unexpected argument 'model.obj'") + "$", True),

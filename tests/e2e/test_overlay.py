@@ -126,7 +126,7 @@ def record_state(skyvarn, folder):
     if not skyvarn.record_name:
         pytest.fail("no recordName tool: give --record-name or SKYVARN_RECORD_NAME")
     name = subprocess.run([skyvarn.record_name, skyvarn.assets], stdout=subprocess.PIPE,
-                          stderr=subprocess.DEVNULL, text=True, check=True).stdout.strip()
+                          stderr=subprocess.DEVNULL, text=True, check=True).stdout.split()[-1]
     os.makedirs(os.path.join(folder, "skyvarn"))
     record = records.Record(int(name.split(".")[0], 16), RECORD.best_ms, RECORD.split_ms,
                             RECORD.poses)

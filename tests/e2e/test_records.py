@@ -235,3 +235,58 @@ def test_the_faster_complete_run_is_kept_and_its_ghost_runs_frame_by_frame(start
         assert f.read() == kept
     assert third.p.escape() == 0
     assert not third.p.sanitizer_reports(), third.p.stderr()
+
+
+def scene_record_path(skyvarn, tmp_path, state):
+    """Where the record of the runs' scene (no scene files) lives in the state folder."""
+    if not skyvarn.record_name:
+        pytest.fail("no recordName tool: give --record-name or SKYVARN_RECORD_NAME")
+    empty = tmp_path / "no-scene"
+    empty.mkdir()
+    name = xsession.subprocess.run([skyvarn.record_name, str(empty)], check=True, text=True,
+                                   stdout=xsession.subprocess.PIPE,
+                                   stderr=xsession.subprocess.DEVNULL).stdout.split()[-1]
+    os.makedirs(os.path.join(state, "skyvarn"), exist_ok=True)
+    return os.path.join(state, "skyvarn", name)
+
+
+def test_a_bad_file_is_named_and_kept_and_no_records_reads_and_writes_nothing(start, skyvarn,
+                                                                              tmp_path, font):
+    state = str(tmp_path / "state")
+    path = scene_record_path(skyvarn, tmp_path, state)
+    garbage = b"not a record at all\n" * 4
+    with open(path, "wb") as f:
+        f.write(garbage)
+
+    # Named once at start-up, ignored; the first complete run replaces it and keeps it aside.
+    racer = Racer(start, state, str(tmp_path / "poses1.log"))
+    racer.p.menu("Start Race")
+    drive_course(racer, font, None)
+    time1 = racer.race_time(font)
+    assert racer.read(racer.view(), font, ABOVE_AT, GOLD) == "New best!"
+    assert racer.p.escape() == 0
+    said = [line for line in racer.p.stderr().splitlines() if state in line]
+    assert said == ["skyvarn: %s: not a record file; the record is ignored" % path]
+    with open(path + ".bad", "rb") as f:
+        assert f.read() == garbage
+    kept = read_record(state)
+    assert kept.best_ms == time1
+
+    # --no-records: the record is not read (no best time) and a complete run, a best of this run
+    # only, is not written.
+    with open(path, "rb") as f:
+        before = f.read()
+    racer = Racer(start, state, str(tmp_path / "poses2.log"), args=["--no-records"])
+    racer.p.menu("Start Race")
+    assert racer.read(racer.view(), font, BEST_AT, WHITE) == ""
+    drive_course(racer, font, None)
+    time2 = racer.race_time(font)
+    view = racer.view()
+    assert racer.read(view, font, ABOVE_AT, GOLD) == "New best!"
+    assert racer.read(view, font, BEST_AT, WHITE) == best_text(time2)
+    assert racer.p.escape() == 0
+    assert state not in racer.p.stderr()
+    with open(path, "rb") as f:
+        assert f.read() == before
+    assert sorted(os.listdir(os.path.join(state, "skyvarn"))) == \
+        sorted([os.path.basename(path), os.path.basename(path) + ".bad"])

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Prints the name of the record file of the scene in a folder, read with the program's own
-// loading: recordName DIR. The whole-program tests put prepared records there.
+// loading, as the last line of its output (the loading may name missing files before it):
+// recordName DIR. The whole-program tests put prepared records there.
 #include "app/sceneModels.h"
 #include "race/recordFile.h"
 

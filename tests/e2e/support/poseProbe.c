@@ -1,4 +1,4 @@
-/* SPDX-License-Identifier: MIT */
+// SPDX-License-Identifier: MIT
 /* Preloaded into the program by the record tests: logs, for every frame, where the player's car
  * and the ghost were drawn, as the GL calls placed them.
  * - SKYVARN_POSE_LOG names the file; each buffer swap appends one line

@@ -260,11 +260,11 @@ TEST(Layout, RecordRowsStayInTheWindowAndClearOfEveryOtherTextAtEverySide)
             const PageLayout page = placeInstructions(side, raceRows);
             for (const PlacedText& line : page.lines)
                 EXPECT_GE(textBox(line.at, line.text.size()).bottom, top) << line.text;
-            const std::size_t fitting = placeInstructions(side, 0).lines.size();
-            const std::size_t dropped = fitting - page.lines.size();
-            if (dropped > 0) {
-                const PlacedText& next = placeInstructions(side, 0).lines[page.lines.size()];
-                EXPECT_LT(textBox(next.at, next.text.size()).bottom, top) << "dropped " << dropped;
+            const PageLayout whole = placeInstructions(side, 0);
+            if (page.lines.size() < whole.lines.size()) {
+                const PlacedText& next = whole.lines[page.lines.size()];
+                EXPECT_LT(textBox(next.at, next.text.size()).bottom, top)
+                    << "a line too many left out";
             }
         }
     }

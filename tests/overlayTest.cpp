@@ -130,7 +130,7 @@ std::vector<Drawn> everyText(int side, const StatusLines& status)
     std::vector<Drawn> drawn;
     const PlacedText time = placeRaceTime("1234.57", side);
     drawn.push_back({"race time", outlinedTextBox(time.at, time.text.size())});
-    for (const PlacedText& line : placeInstructions(side, true).lines)
+    for (const PlacedText& line : placeInstructions(side, 1).lines)
         drawn.push_back({line.text, textBox(line.at, line.text.size())});
     for (const PlacedText& line : placeStatusLines(status, side))
         drawn.push_back({"status " + line.text, outlinedTextBox(line.at, line.text.size())});
@@ -145,7 +145,7 @@ TEST(Layout, At800PixelsEveryTextIsWhereTheLayoutPutsIt)
         EXPECT_EQ(placed[i].at.x, status[i].x);
         EXPECT_EQ(placed[i].at.y, status[i].y);
     }
-    const PageLayout page = placeInstructions(800, true);
+    const PageLayout page = placeInstructions(800, 1);
     ASSERT_EQ(page.lines.size(), instructionLines().size());
     for (std::size_t i = 0; i < page.lines.size(); ++i) {
         EXPECT_EQ(page.lines[i].at.x, instructionLines()[i].x);
@@ -177,7 +177,7 @@ TEST(Layout, EveryWindowSideKeepsThePixelSpacingFromEachCorner)
 
         for (const bool racing : {false, true}) {
             SCOPED_TRACE(racing ? "race time shown" : "no race time");
-            const PageLayout page = placeInstructions(side, racing);
+            const PageLayout page = placeInstructions(side, racing ? 1 : 0);
             // A line keeps its distance from the top and is left out exactly when its raster
             // position leaves the window or its glyph cells (2 below it) reach the race time.
             std::size_t drawn = 0;
@@ -212,7 +212,7 @@ TEST(Layout, NoTwoTextsOverlapAtAnySideFrom200To1200Pixels)
     for (int side = 200; side <= 1200; ++side) {
         SCOPED_TRACE("side " + std::to_string(side));
         const std::vector<Drawn> drawn = everyText(side, statusLines(longest));
-        const PixelBox backdrop = placeInstructions(side, true).backdrop;
+        const PixelBox backdrop = placeInstructions(side, 1).backdrop;
         for (std::size_t i = 0; i < drawn.size(); ++i)
             for (std::size_t j = i + 1; j < drawn.size(); ++j) {
                 // The status lines that the page covers are hidden under its backdrop.

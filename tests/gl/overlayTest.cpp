@@ -205,7 +205,7 @@ TEST_F(Overlay, InstructionsWhiteOnTheirBackdropCoverTheStatusLinesAtEverySide)
         showInstructions = true;
         startRace(race, elapsedMilliseconds());
         drawAndRead();
-        const PageLayout page = placeInstructions(side, true);
+        const PageLayout page = placeInstructions(side, 1);
         const PixelBox& b = page.backdrop;
         int white = 0;
         for (int y = b.bottom; y < b.top; ++y)

@@ -325,13 +325,17 @@ void buildNormalsAndLists(Model& model, int threads)
 {
     const std::size_t faceCount = model.faces.size();
     const std::size_t vertexCount = model.vertices.size();
-    const int shares = threads;
-    WorkCounter normalShares(shares);
-    WorkCounter listShares(shares);
+    // Many small shares of normals, so that a thread the system holds back leaves its work to the
+    // others; each list share walks all triangles, so there are only twice as many as threads.
+    const int normalShareCount = 16 * threads;
+    const int listShareCount = 2 * threads;
+    WorkCounter normalShares(normalShareCount);
+    WorkCounter listShares(listShareCount);
     runOnThreads(threads, [&](int) {
         for (int share; (share = normalShares.next()) >= 0;) {
-            const std::size_t from = faceCount * std::size_t(share) / std::size_t(shares);
-            const std::size_t to = faceCount * std::size_t(share + 1) / std::size_t(shares);
+            const std::size_t from = faceCount * std::size_t(share) / std::size_t(normalShareCount);
+            const std::size_t to =
+                faceCount * std::size_t(share + 1) / std::size_t(normalShareCount);
             for (std::size_t f = from; f < to; ++f) {
                 const IndexTriple& t = model.faces[f];
                 model.faceNormals[f] = triangleNormal(model.vertices[std::size_t(t[0])],
@@ -340,9 +344,10 @@ void buildNormalsAndLists(Model& model, int threads)
             }
         }
         for (int share; (share = listShares.next()) >= 0;) {
-            const unsigned from = unsigned(vertexCount * std::size_t(share) / std::size_t(shares));
+            const unsigned from =
+                unsigned(vertexCount * std::size_t(share) / std::size_t(listShareCount));
             const unsigned width =
-                unsigned(vertexCount * std::size_t(share + 1) / std::size_t(shares)) - from;
+                unsigned(vertexCount * std::size_t(share + 1) / std::size_t(listShareCount)) - from;
             for (std::size_t f = 0; f < faceCount; ++f) {
                 const IndexTriple& t = model.faces[f];
                 for (int k = 0; k < 3; ++k)

@@ -24,6 +24,9 @@
 #include <vector>
 
 #include <sched.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <unistd.h>
 
 namespace {
@@ -184,8 +187,83 @@ private:
 
 constexpr std::size_t windowBytes = std::size_t(1) << 18; // a multiple of 8, for the hash
 
-// The first pass over one part: line starts, what the lines define, and the hash.
-void countPart(int descriptor, std::uint64_t size, PartCount& part, std::vector<char>& window)
+// Bytes a window holds beyond the part's bytes: the one after them, which tells the kind of a
+// line that starts at the last byte, and room for the 16-byte loads of the line-start scan.
+constexpr std::size_t windowSlack = 1 + 16;
+
+// Counts the lines that start in bytes[0, length) of the window at file offset `at`: at 0 when
+// atLineStart, and after every line feed. bytes[length] is the byte after them ('\0' at the end of
+// the file), and the window is readable up to length + 16.
+void countLineStarts(const char* bytes, std::size_t length, bool atLineStart, std::uint64_t at,
+                     PartCount& part)
+{
+#if defined(__SSE2__)
+    // Bits set in a 16-bit mask; the baseline instruction set has no population count, and the
+    // library's stand-in is a call.
+    const auto count = [](unsigned x) {
+        x = x - ((x >> 1) & 0x5555u);
+        x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+        x = (x + (x >> 4)) & 0x0f0fu;
+        return int((x + (x >> 8)) & 0x1fu);
+    };
+    // Sixteen bytes at a time: masks of line feeds and of the first two letters of each line.
+    const auto mask = [](__m128i bytes16, char c) {
+        return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes16, _mm_set1_epi8(c))));
+    };
+    unsigned carry = atLineStart ? 1 : 0;
+    for (std::size_t b = 0; b < length; b += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + b));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + b + 1));
+        const unsigned feeds = mask(here, '\n');
+        const unsigned valid = length - b >= 16 ? 0xffffu : (1u << (length - b)) - 1;
+        const unsigned starts = ((feeds << 1) | carry) & valid;
+        carry = feeds >> 15;
+        if (starts == 0)
+            continue;
+        if (part.firstLine == noLine)
+            part.firstLine = at + b + std::size_t(__builtin_ctz(starts));
+        part.lines += count(starts);
+        part.faceLines += count(starts & mask(here, 'f'));
+        const unsigned vertexLines = starts & mask(here, 'v');
+        if (vertexLines == 0)
+            continue;
+        const int texCoords = count(vertexLines & mask(next, 't'));
+        const int normals = count(vertexLines & mask(next, 'n'));
+        part.lists[0] += count(vertexLines) - texCoords - normals;
+        part.lists[1] += texCoords;
+        part.lists[2] += normals;
+    }
+#else
+    const auto lineStart = [&](std::size_t i) {
+        if (part.firstLine == noLine)
+            part.firstLine = at + i;
+        ++part.lines;
+        if (bytes[i] == 'f') {
+            ++part.faceLines;
+        } else if (bytes[i] == 'v') {
+            const char kind = bytes[i + 1];
+            ++part.lists[kind == 'n' ? 2 : kind == 't' ? 1 : 0];
+        }
+    };
+    std::size_t i = 0;
+    if (atLineStart)
+        lineStart(0);
+    for (;;) {
+        const void* feed = std::memchr(bytes + i, '\n', length - i);
+        if (feed == nullptr)
+            break;
+        i = std::size_t(static_cast<const char*>(feed) - bytes) + 1;
+        if (i == length)
+            break;
+        lineStart(i);
+    }
+#endif
+}
+
+// The first pass over one part: line starts, what the lines define, and the hash. The window
+// holds windowLength bytes (a multiple of 8, for the hash) and the slack.
+void countPart(int descriptor, std::uint64_t size, PartCount& part, std::vector<char>& window,
+               std::size_t windowLength)
 {
     bool atLineStart = part.begin == 0;
     if (!atLineStart) {
@@ -193,42 +271,19 @@ void countPart(int descriptor, std::uint64_t size, PartCount& part, std::vector<
         part.failed = readAt(descriptor, &before, 1, part.begin - 1) != 1;
         atLineStart = before == '\n';
     }
-    for (std::uint64_t at = part.begin; at < part.end && !part.failed; at += window.size() - 1) {
+    for (std::uint64_t at = part.begin; at < part.end && !part.failed; at += windowLength) {
         const std::size_t length =
-            std::size_t(std::min<std::uint64_t>(window.size() - 1, part.end - at));
-        // One byte more, so that the kind of a line starting at the window's end can be told.
+            std::size_t(std::min<std::uint64_t>(windowLength, part.end - at));
         const std::size_t wanted = std::size_t(std::min<std::uint64_t>(length + 1, size - at));
         const std::size_t got = readAt(descriptor, window.data(), wanted, at);
         if (got < wanted) {
             part.failed = true;
             return;
         }
+        window[length] = got > length ? window[length] : '\0';
         part.hashSum += hashWords(window.data(), length, at / 8);
-        const char* const bytes = window.data();
-        const auto lineStart = [&](std::size_t i) {
-            if (part.firstLine == noLine)
-                part.firstLine = at + i;
-            ++part.lines;
-            if (bytes[i] == 'f') {
-                ++part.faceLines;
-            } else if (bytes[i] == 'v') {
-                const char kind = i + 1 < got ? bytes[i + 1] : '\0';
-                ++part.lists[kind == 'n' ? 2 : kind == 't' ? 1 : 0];
-            }
-        };
-        std::size_t i = 0;
-        if (atLineStart)
-            lineStart(0);
-        for (;;) {
-            const void* feed = std::memchr(bytes + i, '\n', length - i);
-            if (feed == nullptr)
-                break;
-            i = std::size_t(static_cast<const char*>(feed) - bytes) + 1;
-            if (i == length)
-                break;
-            lineStart(i);
-        }
-        atLineStart = bytes[length - 1] == '\n';
+        countLineStarts(window.data(), length, atLineStart, at, part);
+        atLineStart = window[length - 1] == '\n';
     }
 }
 
@@ -326,9 +381,9 @@ void buildNormalsAndLists(Model& model, int threads)
     const std::size_t faceCount = model.faces.size();
     const std::size_t vertexCount = model.vertices.size();
     // Many small shares of normals, so that a thread the system holds back leaves its work to the
-    // others; each list share walks all triangles, so there are only twice as many as threads.
+    // others; each list share walks all triangles, so there are at most twice as many as threads.
     const int normalShareCount = 16 * threads;
-    const int listShareCount = 2 * threads;
+    const int listShareCount = threads > 4 ? 2 * threads : threads;
     WorkCounter normalShares(normalShareCount);
     WorkCounter listShares(listShareCount);
     runOnThreads(threads, [&](int) {
@@ -411,9 +466,10 @@ bool readObjInParallel(Model& model, int descriptor, std::uint64_t size, int thr
     }
     WorkCounter counting{int(partCount)};
     runOnThreads(threads, [&](int) {
-        std::vector<char> window(std::min(windowBytes, chunkBytes) + 1);
+        const std::size_t windowLength = std::min(windowBytes, chunkBytes);
+        std::vector<char> window(windowLength + windowSlack);
         for (int p; (p = counting.next()) >= 0;)
-            countPart(descriptor, size, parts[std::size_t(p)], window);
+            countPart(descriptor, size, parts[std::size_t(p)], window, windowLength);
     });
 
     // List lengths and line numbers at each part's first line.

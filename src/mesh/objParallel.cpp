@@ -375,8 +375,9 @@ void addToList(std::vector<int>& list, int f)
 
 // Face normals for a share of the triangles, and the triangle lists of a share of the vertices:
 // each thread walks all triangles in order and keeps the corners in its share, so every list
-// comes out in triangle order.
-void buildNormalsAndLists(Model& model, int threads)
+// comes out in triangle order. The side steps, which need neither, are taken first.
+void buildNormalsAndLists(Model& model, int threads,
+                          const std::vector<std::function<void()>>& sideSteps)
 {
     const std::size_t faceCount = model.faces.size();
     const std::size_t vertexCount = model.vertices.size();
@@ -386,7 +387,10 @@ void buildNormalsAndLists(Model& model, int threads)
     const int listShareCount = threads > 4 ? 2 * threads : threads;
     WorkCounter normalShares(normalShareCount);
     WorkCounter listShares(listShareCount);
+    WorkCounter sides{int(sideSteps.size())};
     runOnThreads(threads, [&](int) {
+        for (int side; (side = sides.next()) >= 0;)
+            sideSteps[std::size_t(side)]();
         for (int share; (share = normalShares.next()) >= 0;) {
             const std::size_t from = faceCount * std::size_t(share) / std::size_t(normalShareCount);
             const std::size_t to =
@@ -551,16 +555,18 @@ bool readObjInParallel(Model& model, int descriptor, std::uint64_t size, int thr
     }
     fixSlots(model, sinks, report);
 
+    // The normals and the lists need the joined triangles; the two other joins go along with them.
     runSteps(
         threads, [&] { appendAndFree(model.faces, sinks, &PartSink::faces, triangles[0]); },
-        [&] {
-            appendAndFree(model.texCoordIndices, sinks, &PartSink::texCoordIndices, triangles[1]);
-        },
-        [&] {
-            appendAndFree(model.fileNormalIndices, sinks, &PartSink::fileNormalIndices,
-                          triangles[2]);
-        },
         [&] { model.faceNormals.resize(triangles[0]); });
-    buildNormalsAndLists(model, threads);
+    buildNormalsAndLists(model, threads,
+                         {[&] {
+                              appendAndFree(model.texCoordIndices, sinks,
+                                            &PartSink::texCoordIndices, triangles[1]);
+                          },
+                          [&] {
+                              appendAndFree(model.fileNormalIndices, sinks,
+                                            &PartSink::fileNormalIndices, triangles[2]);
+                          }});
     return true;
 }

@@ -3,8 +3,8 @@
 
 Every AddressSanitizer or UndefinedBehaviorSanitizer error is kept. A leak is kept unless the
 first frame of its allocation stack outside the C/C++ runtime lies in a shared library (Mesa,
-GLX, X11, freeglut...) or in an unknown module (Mesa's driver is unloaded before the leak check):
-a leak allocated from our own code is always kept.
+GLX, X11, freeglut...) or in an unknown or unloaded module (Mesa's driver may be unloaded before
+the leak check): a leak allocated from our own code is always kept.
 
 Used as a module by the whole-program tests, and as a wrapper for test programs:
     python3 sanitizerReports.py PROGRAM ARGS...
@@ -15,6 +15,7 @@ there is one or when PROGRAM fails.
 import glob
 import os
 import re
+import struct
 import subprocess
 import sys
 import tempfile
@@ -59,16 +60,58 @@ def _is_foreign(where):
     return False
 
 
+_code_ranges = {}
+
+
+def _executable_ranges(path):
+    """The module offsets of an ELF file's executable segments; None when it cannot be read."""
+    if path not in _code_ranges:
+        ranges = None
+        try:
+            with open(path, "rb") as f:
+                header = f.read(64)
+                if header[:4] == b"\x7fELF" and header[4] == 2:  # 64-bit, little-endian
+                    phoff, = struct.unpack_from("<Q", header, 32)
+                    phentsize, phnum = struct.unpack_from("<HH", header, 54)
+                    f.seek(phoff)
+                    table = f.read(phentsize * phnum)
+                    ranges = []
+                    for k in range(phnum):
+                        kind, flags, _, vaddr, _, _, memsz = struct.unpack_from(
+                            "<IIQQQQQ", table, k * phentsize)
+                        if kind == 1 and flags & 1:  # PT_LOAD, PF_X
+                            ranges.append((vaddr, vaddr + memsz))
+        except OSError:
+            ranges = None
+        _code_ranges[path] = ranges
+    return _code_ranges[path]
+
+
+def _is_stale_address(where):
+    """True for "(/lib/libX.so+0x22c8f)" when that offset is not code of libX: the caller was a
+    module unloaded before the leak check, and another library is mapped at its address now."""
+    match = re.match(r"^\((?P<path>/[^+()]+)\+0x(?P<offset>[0-9a-f]+)\)$", where)
+    if not match:
+        return False
+    ranges = _executable_ranges(match.group("path"))
+    if ranges is None:
+        return False
+    offset = int(match.group("offset"), 16)
+    return not any(start <= offset < end for start, end in ranges)
+
+
 def leak_is_ours(stack_lines):
     for line in stack_lines:
         parts = _frame_parts(line)
         if parts is None:
             continue
         function, where = parts
-        # A nameless caller "in" a sanitizer runtime is code of a module unloaded before the
-        # leak check (Mesa's driver): its address is reported against whatever library is mapped
-        # there now, at an offset that changes from run to run.
-        if not function and any(module in where for module in SANITIZER_MODULES):
+        # A nameless caller "in" a sanitizer runtime, or at an offset that is no code of the
+        # library named, is code of a module unloaded before the leak check (Mesa's driver): its
+        # address is reported against whatever library is mapped there now, at an offset that
+        # changes from run to run.
+        if not function and (any(module in where for module in SANITIZER_MODULES) or
+                             _is_stale_address(where)):
             return False
         if _is_runtime(function, where):
             continue

@@ -37,12 +37,28 @@ Indirect leak of 56 byte(s) in 1 object(s) allocated from:
     #0 0x7fce960b83b7 in __interceptor_calloc ../../../../src/libsanitizer/asan/asan_malloc_linux.cpp:77
     #1 0x7fce91b8ec8f  (/usr/lib/x86_64-linux-gnu/libubsan.so.1.0.0+0xb5c8f)
 """
+# The same, against the part of libc that holds no code (its symbol versions).
+STALE_ADDRESS_LEAK = """
+Indirect leak of 56 byte(s) in 1 object(s) allocated from:
+    #0 0x7f4e786b83b7 in __interceptor_calloc ../../../../src/libsanitizer/asan/asan_malloc_linux.cpp:77
+    #1 0x7f4e73f8ec8f  (%s+0x%x)
+"""
 UB_ERROR = "/work/main/src/mesh/objLoader.cpp:12:5: runtime error: signed integer overflow\n"
 
 
 class KeptReports(unittest.TestCase):
     def test_leaks_inside_libraries_are_dropped(self):
         self.assertEqual(kept_reports(MESA_LEAK + X_LEAK + UNLOADED_MODULE_LEAK), [])
+
+    def test_a_caller_at_no_code_of_the_library_named_is_an_unloaded_module(self):
+        # libc's ELF header is no code; its entry point is, and a leak from there is kept.
+        libc = os.path.realpath("/lib/x86_64-linux-gnu/libc.so.6")
+        if not os.path.exists(libc):
+            self.skipTest("no x86_64 libc here")
+        with open(libc, "rb") as f:
+            entry = int.from_bytes(f.read(32)[24:32], "little")
+        self.assertEqual(kept_reports(STALE_ADDRESS_LEAK % (libc, 0x10)), [])
+        self.assertEqual(len(kept_reports(STALE_ADDRESS_LEAK % (libc, entry))), 1)
 
     def test_leaks_from_our_code_are_kept_even_when_called_from_a_library(self):
         self.assertEqual(len(kept_reports(MESA_LEAK + OWN_LEAK + OWN_LEAK_UNSYMBOLISED)), 2)

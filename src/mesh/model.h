@@ -69,5 +69,5 @@ struct Model {
     void addTriangle(int a, int b, int c); // model.cpp
     void computeNormals();                 // normals/vertexNormals.cpp
     void setCreaseAngle(float angle);      // normals/vertexNormals.cpp
-    void drawModel();                      // render/drawModel.cpp
+    void drawModel() const;                // render/drawModel.cpp
 };

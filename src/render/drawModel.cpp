@@ -140,7 +140,7 @@ void drawEdgeLines(const Model& m)
 
 } // namespace
 
-void Model::drawModel()
+void Model::drawModel() const
 {
     glPushMatrix();
     glTranslatef(position.x, position.y, position.z);

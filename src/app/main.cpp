@@ -8,7 +8,7 @@
 #include "app/startup.h"
 #include "app/windowSystem.h"
 #include "frame/frame.h"
-#include "race/overlay.h"
+#include "frame/viewerState.h"
 #include "race/race.h"
 
 #include <GL/freeglut.h>
@@ -75,7 +75,7 @@ int main(int argc, char** argv)
     bool records = true;
     const std::string sceneFolder = sceneFolderFromCommandLine(argc, argv, records);
     const std::uint64_t sceneKey = loadSceneModels(sceneFolder);
-    overlayNotice = noSceneNotice(sceneFolder);
+    viewer.notice = noSceneNotice(sceneFolder);
     // Without records the race still keeps its best run, for this run of the program only.
     if (records)
         openRaceRecords(race.records,

@@ -98,7 +98,8 @@ void displayFrame()
     glDisable(GL_COLOR_MATERIAL);
     glPopMatrix(); // undoes the view push
     beginOverlay();
-    drawOverlay(race, viewer.showInstructions, statusSettings(), elapsedMilliseconds());
+    drawOverlay(race, viewer.showInstructions, statusSettings(), viewer.notice,
+                elapsedMilliseconds());
     countDownFinish(race); // this frame of the finish display has been shown
     endOverlay();          // also pops the push the overlay's status lines made
     glutSwapBuffers();

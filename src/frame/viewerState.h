@@ -6,6 +6,8 @@
 #include "mesh/vec3.h"
 #include "race/overlayText.h"
 
+#include <string>
+
 struct ViewerState {
     // held keys: app/keyboard.cpp writes, navigate() reads
     int turnKey = 0;   // +1 Left, -1 Right, 0 neither: the last pressed of the pair
@@ -28,6 +30,9 @@ struct ViewerState {
     Vec3 cameraEye{0, 80, 150};   // overview eye, world units
     Vec3 cameraTarget{0, 0, 0};   // overview centre; never changes
     float lightAngle = 0;         // degrees about the vertical axis, kept in [0, 360]
+
+    // start-up: app/main.cpp writes it once before the first frame, the overlay shows it
+    std::string notice; // one line under the status lines, such as an empty scene folder's; or ""
 
     // frame clock: displayFrame writes it first, its pacing reads it last
     float frameStartClock = 0; // ms, clock at the start of the current frame

@@ -10,8 +10,6 @@
 #include <GL/freeglut.h>
 #include <algorithm>
 
-std::string overlayNotice;
-
 namespace {
 
 // The split ahead of the record, behind it, and a new record; each at least 5:1 against black.
@@ -163,18 +161,16 @@ void drawStatusLines(const Viewport& v, const StatusSettings& status)
 }
 
 // In the status lines' colours, with the model-view matrix they leave loaded.
-void drawNotice(const Viewport& v)
+void drawNotice(const Viewport& v, const std::string& text)
 {
-    if (overlayNotice.empty())
-        return;
-    const PlacedText notice = placeNotice(overlayNotice, v.side);
+    const PlacedText notice = placeNotice(text, v.side);
     drawUnlitUntextured([&] { drawOutlined(v, notice, black, white); });
 }
 
 } // namespace
 
 void drawOverlay(const RaceState& state, bool showInstructions, const StatusSettings& status,
-                 int nowMs)
+                 const std::string& notice, int nowMs)
 {
     const Viewport v = currentViewport();
     // Decided once, so that the page leaves room for the race time in every frame that shows it.
@@ -187,5 +183,6 @@ void drawOverlay(const RaceState& state, bool showInstructions, const StatusSett
     if (showInstructions)
         drawInstructions(v, raceRows(timeShown, records));
     drawStatusLines(v, status);
-    drawNotice(v);
+    if (!notice.empty())
+        drawNotice(v, notice);
 }

@@ -8,14 +8,10 @@
 
 #include <string>
 
-// One line shown under the status lines while it is not empty, such as that the scene folder held
-// no scene file. The program sets it once, before the first frame.
-extern std::string overlayNotice;
-
 // Draws the overlay in the frame's 800 by 800 projection, at the places the layout gives for the
 // current viewport: the race time at clock reading nowMs while raceTimeShown, the instructions
-// page when asked for, the status lines for the settings and the notice. Only reads the race: the
-// frame counts the finish display down after it. Leaves one model-view push (for the status lines)
-// for the frame to pop.
+// page when asked for, the status lines for the settings and, under them, the notice unless it is
+// empty. Only reads the race: the frame counts the finish display down after it. Leaves one
+// model-view push (for the status lines) for the frame to pop.
 void drawOverlay(const RaceState& state, bool showInstructions, const StatusSettings& status,
-                 int nowMs);
+                 const std::string& notice, int nowMs);

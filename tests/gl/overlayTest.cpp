@@ -72,7 +72,10 @@ protected:
     }
 
     // The overlay as the frame draws it during a race.
-    void drawAsTheFrame() { drawOverlay(race, showInstructions, racing, elapsedMilliseconds()); }
+    void drawAsTheFrame()
+    {
+        drawOverlay(race, showInstructions, racing, "", elapsedMilliseconds());
+    }
 
     // The overlay as the frame draws it, read back.
     void drawAndRead()

@@ -50,8 +50,9 @@ void drawStatusLines(const StatusSettings& status)
 
 } // namespace
 
+// The lit overlay has no notice line.
 void drawOverlay(const RaceState& state, bool showInstructions, const StatusSettings& status,
-                 int nowMs)
+                 const std::string&, int nowMs)
 {
     if (raceTimeShown(state))
         drawRaceTime(raceSeconds(state, nowMs));

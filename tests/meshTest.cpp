@@ -514,10 +514,14 @@ TEST(ObjFile, NamedPipeIsReadWithoutWaitingForAWriter)
     const std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
     ASSERT_EQ(::write(writer, text.data(), text.size()), ssize_t(text.size()));
     ::close(writer);
-    const Model fed(path.c_str());
+    Model fed;
+    const ObjReport report = loadObjReporting(fed, path.c_str());
     ::close(keepAlive);
     EXPECT_EQ(fed.vertices.size(), 3u);
     EXPECT_EQ(fed.faces.size(), 1u);
+    ContentHash hash; // the pipe's fingerprint is that of the same bytes from anywhere else
+    hash.add(text.data(), text.size());
+    EXPECT_EQ(report.contentHash, hash.value());
     std::remove(path.c_str());
 }
 

@@ -53,6 +53,7 @@ from types import SimpleNamespace
 import pytest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import legibility  # noqa: E402
 import xsession  # noqa: E402
 
 SKIP_STATUS = 77
@@ -123,6 +124,18 @@ def text_mask(skyvarn):
         return xsession.text_mask(skyvarn.text_mask, servers[0].env, text)
     yield mask
     for server in servers:
+        server.stop()
+
+
+@pytest.fixture(scope="session")
+def font(skyvarn):
+    """The overlay's bitmap font, read through an X display, for reading texts off pictures."""
+    if not skyvarn.text_mask:
+        pytest.fail("no textMask tool: give --text-mask or SKYVARN_TEXT_MASK")
+    server = xsession.XServer()
+    try:
+        return legibility.Font.from_text_mask(skyvarn.text_mask, server.env)
+    finally:
         server.stop()
 
 

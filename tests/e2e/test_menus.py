@@ -66,17 +66,6 @@ PAGE_TITLE = "Instuctions on operation and controls:"
 AT_START = ("Nav: Camera", "0.0")
 
 
-@pytest.fixture(scope="module")
-def font(skyvarn):
-    if not skyvarn.text_mask:
-        pytest.fail("no textMask tool: give --text-mask or SKYVARN_TEXT_MASK")
-    server = xsession.XServer()
-    try:
-        return legibility.Font.from_text_mask(skyvarn.text_mask, server.env)
-    finally:
-        server.stop()
-
-
 def settings_shown(program, font):
     """"page" while the instructions page is up, else the navigation and crease angle texts."""
     view = legibility.View(program.screenshot())

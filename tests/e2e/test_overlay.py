@@ -25,17 +25,6 @@ RECORD = records.Record(0, 41230, 18004, [(-40.0, 2.0, 30.0, 180.0)] * 3)
 BEST_TEXT = "Best: 41.23"
 
 
-@pytest.fixture(scope="session")
-def font(skyvarn):
-    if not skyvarn.text_mask:
-        pytest.fail("no textMask tool: give --text-mask or SKYVARN_TEXT_MASK")
-    server = xsession.XServer()
-    try:
-        return legibility.Font.from_text_mask(skyvarn.text_mask, server.env)
-    finally:
-        server.stop()
-
-
 def status_lines(side, racing):
     top = [("Nav: Object" if racing else "Nav: Camera", 0, 13),
            ("Cam: First Person" if racing else "Cam: Overview", 0, 26),

@@ -32,17 +32,6 @@ ABOVE_AT = (SIDE // 2, 46)  # the row above Best: the split or New best!
 SPLIT = re.compile(r"[-+]\d+\.\d\d\d$")
 
 
-@pytest.fixture(scope="module")
-def font(skyvarn):
-    if not skyvarn.text_mask:
-        pytest.fail("no textMask tool: give --text-mask or SKYVARN_TEXT_MASK")
-    server = xsession.XServer()
-    try:
-        return legibility.Font.from_text_mask(skyvarn.text_mask, server.env)
-    finally:
-        server.stop()
-
-
 def in_first_checkpoint(pose):
     return -42 <= pose[0] <= -37 and -50 <= pose[2] <= -45
 

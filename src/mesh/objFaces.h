@@ -21,35 +21,6 @@ struct Corner {
 // Reads "v", "v/t", "v/t/n", "v//n" ... part by part, with any number syntax "%i" takes.
 void readCornerParts(std::string_view token, const int (&listLengths)[3], Corner& corner);
 
-// The usual "12/7/9" or "12//9" with plain parts is read in one pass here; any other token goes
-// through readCornerParts from its start, which writes the same indices.
-inline void readCorner(std::string_view token, const int (&listLengths)[3], Corner& corner)
-{
-    const char* p = token.data();
-    const char* const end = p + token.size();
-    for (int k = 0; k < 3; ++k) {
-        if (k == 1 && p < end && *p == '/') { // no texture coordinate
-            corner.index[1] = -1;
-            ++p;
-            continue;
-        }
-        int number = 0;
-        const char* const digitsEnd = readPlainInteger(p, end, number);
-        if (digitsEnd == p)
-            break;
-        p = digitsEnd;
-        if (p == end) {
-            corner.index[k] = number - 1;
-            return;
-        }
-        if (*p != '/' || k == 2)
-            break;
-        corner.index[k] = number - 1;
-        ++p;
-    }
-    readCornerParts(token, listLengths, corner);
-}
-
 // Face-line tokens are cut at blanks and at '.': "1.5" names the corners 1 and 5.
 struct IsFaceDelimiter {
     bool operator()(char c) const
@@ -63,8 +34,8 @@ struct IsFaceDelimiter {
 
 // Reads the corner whose text starts at `at` and ends at the next face delimiter or `end`, and
 // returns that end. The usual plain "12", "12/7", "12/7/9" and "12//9" are read in the same pass
-// that finds the end; anything else goes to readCorner with the whole token, which writes what
-// the fast reading would have.
+// that finds the end; anything else goes to readCornerParts with the whole token, which writes
+// what the fast reading would have.
 inline const char* readNextCorner(const char* at, const char* end, const int (&listLengths)[3],
                                   Corner& corner)
 {
@@ -92,8 +63,14 @@ inline const char* readNextCorner(const char* at, const char* end, const int (&l
     }
     while (p < end && !isDelimiter(*p))
         ++p;
-    readCorner(std::string_view(at, std::size_t(p - at)), listLengths, corner);
+    readCornerParts(std::string_view(at, std::size_t(p - at)), listLengths, corner);
     return p;
+}
+
+// Reads one corner token, which holds no face delimiter.
+inline void readCorner(std::string_view token, const int (&listLengths)[3], Corner& corner)
+{
+    readNextCorner(token.data(), token.data() + token.size(), listLengths, corner);
 }
 
 // A polygon r1, r2, ..., rn becomes the fan (r1, r2, r3), (r1, r3, r4), ..., (r1, rn-1, rn). The

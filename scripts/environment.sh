@@ -8,7 +8,7 @@ buildPackages=(g++ cmake ninja-build pkg-config freeglut3-dev libx11-dev libglu1
     libgl1-mesa-dri)
 # libclang-rt-dev is the fuzzing runtime of whatever clang is the release's default.
 testPackages=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-dev python3 python3-pytest
-    python3-xlib xvfb imagemagick x11-utils apitrace shellcheck)
+    python3-xlib xvfb imagemagick x11-utils xdotool apitrace shellcheck)
 # The side-by-side benchmarks of scripts/bench: the peer libraries are linked by them alone.
 benchPackages=(libbenchmark-dev libtinyobjloader-dev libassimp-dev python3 xvfb x11-utils)
 

@@ -74,7 +74,7 @@ ArrayModel makeArrays(Model& m)
         glGenTextures(1, &a.texture);
         const std::uint32_t programName = m.textureName;
         m.textureName = a.texture;
-        applyModelTexture(m);
+        applyModelTexture(m, m.textureReplace);
         m.textureName = programName;
     }
     return a;

@@ -7,6 +7,7 @@
 #include "frame/clock.h"
 #include "frame/ghost.h"
 #include "frame/navigation.h"
+#include "frame/overlayTexts.h"
 #include "frame/viewerState.h"
 #include "mesh/scene.h"
 #include "race/overlay.h"
@@ -44,12 +45,6 @@ void endOverlay()
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
-}
-
-StatusSettings statusSettings()
-{
-    return {viewer.navTarget, viewer.firstPerson, viewer.currentCreaseAngle,
-            viewer.weightedCreasing};
 }
 
 void pace()
@@ -97,9 +92,9 @@ void displayFrame()
         drawGhost(hcarModel, *ghost); // after the opaque scene, which shows through it
     glDisable(GL_COLOR_MATERIAL);
     glPopMatrix(); // undoes the view push
+    const OverlayTexts texts = overlayTexts(elapsedMilliseconds());
     beginOverlay();
-    drawOverlay(race, viewer.showInstructions, statusSettings(), viewer.notice,
-                elapsedMilliseconds());
+    drawOverlay(texts);
     countDownFinish(race); // this frame of the finish display has been shown
     endOverlay();          // also pops the push the overlay's status lines made
     glutSwapBuffers();

@@ -10,5 +10,5 @@
 constexpr float ghostAlpha = 0.5f;
 
 // Draws car at pose in world coordinates, under the view the caller has loaded. Leaves the GL
-// state and the car's own pose and settings as it found them.
-void drawGhost(Model& car, const Pose& pose);
+// state as it found it, and the car is only read.
+void drawGhost(const Model& car, const Pose& pose);

@@ -34,8 +34,21 @@ struct ViewerState {
     // start-up: app/main.cpp writes it once before the first frame, the overlay shows it
     std::string notice; // one line under the status lines, such as an empty scene folder's; or ""
 
+    // a timed notice: whoever shows one writes it (showNotice), the overlay shows it in place of
+    // the start-up notice until its time is up
+    std::string timedNotice;
+    int timedNoticeUntilMs = 0; // ms, clock reading at which it goes
+
     // frame clock: displayFrame writes it first, its pacing reads it last
     float frameStartClock = 0; // ms, clock at the start of the current frame
 };
 
 extern ViewerState viewer;
+
+// Shows text under the status lines for durationMs from clock reading nowMs, in place of any
+// notice shown before it.
+void showNotice(ViewerState& state, const std::string& text, int nowMs, int durationMs);
+
+// The notice line at clock reading nowMs: a timed notice while its time lasts, else the start-up
+// notice.
+const std::string& noticeAt(const ViewerState& state, int nowMs);

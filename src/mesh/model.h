@@ -20,6 +20,16 @@ struct TexCoord {
     float v = 0;
 };
 
+// What a second draw of a model may change, handed to the draw as a value so that the model is
+// never changed for it: where the model stands, how opaque its lit colour is and how its texture
+// meets that colour. A model's own look is its fields (Model::ownLook).
+struct ModelLook {
+    Vec3 position;               // translation in the scene
+    Vec3 rotation;               // degrees about X, then Y, then Z
+    float alpha = 1;             // the diffuse material's alpha, which lit fragments take
+    bool textureReplace = false; // GL_REPLACE instead of GL_MODULATE
+};
+
 // Crease angles closer together than this count as the same, so setting one changes nothing;
 // within it of 0, a model is drawn with its face normals (flat).
 constexpr float creaseToleranceDegrees = 0.0001f;
@@ -64,10 +74,13 @@ struct Model {
     // loading and building here in mesh (objFile.cpp, model.cpp), the corner normals in
     // normals/vertexNormals.cpp, drawing in render/drawModel.cpp. A program calling the last
     // three links the normals or render library.
-    void loadObj(const char* path);        // objFile.cpp
-    void addVertex(Vec3 position);         // model.cpp
-    void addTriangle(int a, int b, int c); // model.cpp
-    void computeNormals();                 // normals/vertexNormals.cpp
-    void setCreaseAngle(float angle);      // normals/vertexNormals.cpp
-    void drawModel() const;                // render/drawModel.cpp
+    void loadObj(const char* path);              // objFile.cpp
+    void addVertex(Vec3 position);               // model.cpp
+    void addTriangle(int a, int b, int c);       // model.cpp
+    void computeNormals();                       // normals/vertexNormals.cpp
+    void setCreaseAngle(float angle);            // normals/vertexNormals.cpp
+    void drawModel() const;                      // render/drawModel.cpp: drawModel(ownLook())
+    void drawModel(const ModelLook& look) const; // render/drawModel.cpp
+
+    ModelLook ownLook() const { return {position, rotation, diffuse[3], textureReplace}; }
 };

@@ -88,32 +88,31 @@ void drawOutlined(const Viewport& v, const PlacedText& t, Rgb textColour, Rgb ri
         drawGlyphs(v, t.at, {t.at.x + d.x, t.at.y + d.y}, t.text);
 }
 
-void drawRaceTime(const Viewport& v, float seconds)
+Rgb rowColour(RowColour colour)
+{
+    switch (colour) {
+    case RowColour::ahead:
+        return aheadGreen;
+    case RowColour::behind:
+        return behindRed;
+    case RowColour::gold:
+        return newBestGold;
+    case RowColour::white:
+        break;
+    }
+    return white;
+}
+
+// The race time, then the rows above it in their colours, in the time's style.
+void drawRaceTexts(const Viewport& v, const OverlayTexts& texts,
+                   const std::vector<PlacedText>& placed)
 {
     trackMaterial(GL_AMBIENT_AND_DIFFUSE, white);
-    const PlacedText time = placeRaceTime(formatFloat(seconds), v.side);
-    drawUnlitUntextured([&] { drawOutlined(v, time, white, black); });
-}
-
-// Drawn right after the race time, in its style: the material the time left tracked stays.
-void drawRecordTexts(const Viewport& v, const RecordTexts& texts)
-{
-    const Rgb aboveColour = texts.aboveKind == RecordTexts::splitAhead    ? aheadGreen
-                            : texts.aboveKind == RecordTexts::splitBehind ? behindRed
-                                                                          : newBestGold;
     drawUnlitUntextured([&] {
-        drawOutlined(v, placeAboveRaceTime(texts.best, 1, v.side), white, black);
-        if (!texts.above.empty())
-            drawOutlined(v, placeAboveRaceTime(texts.above, 2, v.side), aboveColour, black);
+        drawOutlined(v, placed[0], white, black);
+        for (std::size_t i = 1; i < placed.size(); ++i)
+            drawOutlined(v, placed[i], rowColour(texts.raceRows[i - 1].colour), black);
     });
-}
-
-// The race time and the record's texts above it take this many rows.
-int raceRows(bool timeShown, const RecordTexts& texts)
-{
-    if (!timeShown)
-        return 0;
-    return texts.best.empty() ? 1 : texts.above.empty() ? 2 : 3;
 }
 
 // The backdrop comes after the text at the same depth: the depth test keeps it off the glyphs
@@ -134,10 +133,9 @@ void drawBackdrop(const PixelBox& box, int side)
     glEnd();
 }
 
-void drawInstructions(const Viewport& v, int raceRowsOnScreen)
+void drawInstructions(const Viewport& v, const PageLayout& page)
 {
     trackMaterial(GL_AMBIENT_AND_DIFFUSE, white);
-    const PageLayout page = placeInstructions(v.side, raceRowsOnScreen);
     drawUnlitUntextured([&] {
         setColour(white);
         for (const PlacedText& line : page.lines)
@@ -147,13 +145,12 @@ void drawInstructions(const Viewport& v, int raceRowsOnScreen)
 }
 
 // The push is popped by the frame once the overlay is done.
-void drawStatusLines(const Viewport& v, const StatusSettings& status)
+void drawStatusLines(const Viewport& v, const std::vector<PlacedText>& lines)
 {
     glColorMaterial(GL_FRONT, GL_EMISSION);
     glPushMatrix();
     glLoadIdentity();
     setColour(black);
-    const std::vector<PlacedText> lines = placeStatusLines(statusLines(status), v.side);
     drawUnlitUntextured([&] {
         for (const PlacedText& line : lines)
             drawOutlined(v, line, black, white);
@@ -161,28 +158,22 @@ void drawStatusLines(const Viewport& v, const StatusSettings& status)
 }
 
 // In the status lines' colours, with the model-view matrix they leave loaded.
-void drawNotice(const Viewport& v, const std::string& text)
+void drawNotice(const Viewport& v, const PlacedText& notice)
 {
-    const PlacedText notice = placeNotice(text, v.side);
     drawUnlitUntextured([&] { drawOutlined(v, notice, black, white); });
 }
 
 } // namespace
 
-void drawOverlay(const RaceState& state, bool showInstructions, const StatusSettings& status,
-                 const std::string& notice, int nowMs)
+void drawOverlay(const OverlayTexts& texts)
 {
     const Viewport v = currentViewport();
-    // Decided once, so that the page leaves room for the race time in every frame that shows it.
-    const bool timeShown = raceTimeShown(state);
-    const RecordTexts records = recordTexts(state, nowMs);
-    if (timeShown)
-        drawRaceTime(v, raceSeconds(state, nowMs));
-    if (!records.best.empty())
-        drawRecordTexts(v, records);
-    if (showInstructions)
-        drawInstructions(v, raceRows(timeShown, records));
-    drawStatusLines(v, status);
-    if (!notice.empty())
+    const OverlayLayout layout = layOutOverlay(texts, v.side);
+    if (!layout.raceTexts.empty())
+        drawRaceTexts(v, texts, layout.raceTexts);
+    if (texts.instructions)
+        drawInstructions(v, layout.page);
+    drawStatusLines(v, layout.statusLines);
+    for (const PlacedText& notice : layout.notice)
         drawNotice(v, notice);
 }

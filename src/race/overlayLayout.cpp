@@ -93,3 +93,20 @@ PageLayout placeInstructions(int side, int raceRows)
     }
     return page;
 }
+
+OverlayLayout layOutOverlay(const OverlayTexts& texts, int side)
+{
+    OverlayLayout layout;
+    if (!texts.raceTime.empty()) {
+        layout.raceTexts.push_back(placeRaceTime(texts.raceTime, side));
+        for (std::size_t i = 0; i < texts.raceRows.size(); ++i)
+            layout.raceTexts.push_back(
+                placeAboveRaceTime(texts.raceRows[i].text, int(i) + 1, side));
+    }
+    if (texts.instructions)
+        layout.page = placeInstructions(side, raceRowCount(texts));
+    layout.statusLines = placeStatusLines(texts.status, side);
+    if (!texts.notice.empty())
+        layout.notice.push_back(placeNotice(texts.notice, side));
+    return layout;
+}

@@ -80,3 +80,13 @@ struct PageLayout {
     PixelBox backdrop;
 };
 PageLayout placeInstructions(int side, int raceRows);
+
+// Every text of a frame's overlay at its place in a viewport of side pixels, as drawOverlay draws
+// them: the page leaves room for the race texts that the same texts put on screen.
+struct OverlayLayout {
+    std::vector<PlacedText> raceTexts; // the race time, then the rows above it; or none
+    PageLayout page;                   // no lines when the page is not shown
+    std::vector<PlacedText> statusLines;
+    std::vector<PlacedText> notice; // the notice line, or none
+};
+OverlayLayout layOutOverlay(const OverlayTexts& texts, int side);

@@ -88,3 +88,10 @@ StatusLines statusLines(const StatusSettings& settings)
         {0, 748, settings.weightedCreasing ? "Weighted creasing: ON" : "Weighted creasing: OFF"},
     }};
 }
+
+int raceRowCount(const OverlayTexts& texts)
+{
+    if (texts.raceTime.empty())
+        return 0;
+    return 1 + int(texts.raceRows.size());
+}

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 // The overlay's texts are laid out in an 800 by 800 unit space, origin at the bottom left, y up;
 // in the 800 pixel window one unit is one pixel.
@@ -43,3 +44,26 @@ struct StatusSettings {
 
 // The four status lines for the given settings; the crease angle takes two texts.
 StatusLines statusLines(const StatusSettings& settings);
+
+// The colour a text above the race time is drawn in, each legible on its black ring: a gap ahead
+// or behind tells itself apart by its sign as well, so colour is never the only cue.
+enum class RowColour { white, ahead, behind, gold };
+
+struct RaceRow {
+    std::string text;
+    RowColour colour = RowColour::white;
+};
+
+// Everything the overlay shows in one frame, worked out once before anything is drawn: the frame
+// fills it, drawOverlay only draws it.
+struct OverlayTexts {
+    std::string raceTime;          // the race time's number; empty while no race time shows
+    std::vector<RaceRow> raceRows; // the rows above the race time, nearest to it first
+    bool instructions = false;     // the instructions page is shown
+    StatusLines status{};          // the status lines
+    std::string notice;            // one line under the status lines, or ""
+};
+
+// How many rows from the bottom the race texts take: 0 without a race time, 1 for the time
+// alone, and one more for each row above it.
+int raceRowCount(const OverlayTexts& texts);

@@ -142,20 +142,26 @@ void drawEdgeLines(const Model& m)
 
 void Model::drawModel() const
 {
+    drawModel(ownLook());
+}
+
+void Model::drawModel(const ModelLook& look) const
+{
     glPushMatrix();
-    glTranslatef(position.x, position.y, position.z);
-    glRotatef(rotation.x, 1, 0, 0);
-    glRotatef(rotation.y, 0, 1, 0);
-    glRotatef(rotation.z, 0, 0, 1);
+    glTranslatef(look.position.x, look.position.y, look.position.z);
+    glRotatef(look.rotation.x, 1, 0, 0);
+    glRotatef(look.rotation.y, 0, 1, 0);
+    glRotatef(look.rotation.z, 0, 0, 1);
     glScalef(scale, scale, scale);
 
+    const GLfloat lookDiffuse[4] = {diffuse[0], diffuse[1], diffuse[2], look.alpha};
     glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, lookDiffuse);
     glMaterialfv(GL_FRONT, GL_EMISSION, emission);
     glMateriali(GL_FRONT, GL_SHININESS, shininess);
     glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
 
-    applyModelTexture(*this);
+    applyModelTexture(*this, look.textureReplace);
 
     const bool cornerMode = std::fabs(creaseAngle - 0.0f) > creaseToleranceDegrees;
     glColor3f(color[0], color[1], color[2]);

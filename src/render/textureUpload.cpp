@@ -5,13 +5,13 @@
 
 #include <GL/gl.h>
 
-void applyModelTexture(const Model& model)
+void applyModelTexture(const Model& model, bool textureReplace)
 {
     if (!model.texturingOn) {
         glDisable(GL_TEXTURE_2D);
         return;
     }
-    const GLenum mode = model.textureReplace ? GL_REPLACE : GL_MODULATE;
+    const GLenum mode = textureReplace ? GL_REPLACE : GL_MODULATE;
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GLfloat(mode));
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, model.textureName);

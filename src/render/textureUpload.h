@@ -5,5 +5,6 @@
 #include "mesh/model.h"
 
 // Enables GL_TEXTURE_2D and re-specifies the model's whole texture with its switches, or only
-// disables GL_TEXTURE_2D for an untextured model. Nothing is kept from earlier draws.
-void applyModelTexture(const Model& model);
+// disables GL_TEXTURE_2D for an untextured model. Nothing is kept from earlier draws. The
+// environment is Replace or Modulate as the draw's look says, not the model.
+void applyModelTexture(const Model& model, bool textureReplace);

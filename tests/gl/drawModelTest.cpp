@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -190,7 +191,8 @@ Draw beginEndBlock(const Draw& draw, const std::string& mode, int n = 0)
     return {};
 }
 
-constexpr std::size_t probeDrawCount = 6; // flat; corner at 25, 0.0001, -0.0001, 0.00011; short
+// Flat; corner at 25, 0.0001, -0.0001, 0.00011; short lists; flat in a look of its own.
+constexpr std::size_t probeDrawCount = 7;
 
 class DrawOrder : public ::testing::Test {
 protected:
@@ -357,4 +359,28 @@ TEST_F(DrawOrder, ShortListsSendOnlyWhatExists)
         "glVertex3fv(v = {0, 0, 0})", "glEnd()",
     };
     EXPECT_EQ(beginEndBlock(draw, "GL_LINES", 1), edges);
+}
+
+TEST_F(DrawOrder, ALookGivesPoseAlphaAndTextureEnvironmentAndNothingElse)
+{
+    Draw expected = probeDraws()[0];
+    const std::pair<std::string, std::string> replaced[] = {
+        {"glTranslatef(x = 1, y = 2, z = 3)", "glTranslatef(x = -1, y = -2, z = -3)"},
+        {"glRotatef(angle = 10, x = 1, y = 0, z = 0)",
+         "glRotatef(angle = 40, x = 1, y = 0, z = 0)"},
+        {"glRotatef(angle = 20, x = 0, y = 1, z = 0)",
+         "glRotatef(angle = 50, x = 0, y = 1, z = 0)"},
+        {"glRotatef(angle = 30, x = 0, y = 0, z = 1)",
+         "glRotatef(angle = 60, x = 0, y = 0, z = 1)"},
+        {"glMaterialfv(face = GL_FRONT, pname = GL_DIFFUSE, params = {0.5, 0.6, 0.7, 0.8})",
+         "glMaterialfv(face = GL_FRONT, pname = GL_DIFFUSE, params = {0.5, 0.6, 0.7, 0.25})"},
+        {"glTexEnvf(target = GL_TEXTURE_ENV, pname = GL_TEXTURE_ENV_MODE, param = GL_REPLACE)",
+         "glTexEnvf(target = GL_TEXTURE_ENV, pname = GL_TEXTURE_ENV_MODE, param = GL_MODULATE)"},
+    };
+    for (const auto& [own, look] : replaced) {
+        const auto at = std::find(expected.begin(), expected.end(), own);
+        ASSERT_NE(at, expected.end()) << own;
+        *at = look;
+    }
+    EXPECT_EQ(probeDraws()[6], expected);
 }

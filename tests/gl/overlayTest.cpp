@@ -4,6 +4,8 @@
 // leaves the state the next frame starts from.
 #include "race/overlay.h"
 #include "frame/clock.h"
+#include "frame/overlayTexts.h"
+#include "frame/viewerState.h"
 #include "race/race.h"
 #include "support/glContext.h"
 
@@ -71,10 +73,14 @@ protected:
         glViewport(0, 0, side, side);
     }
 
-    // The overlay as the frame draws it during a race.
+    // The overlay as the frame works out its texts and draws them during a race.
     void drawAsTheFrame()
     {
-        drawOverlay(race, showInstructions, racing, "", elapsedMilliseconds());
+        viewer = ViewerState{};
+        viewer.navTarget = racing.navTarget;
+        viewer.firstPerson = racing.firstPerson;
+        viewer.showInstructions = showInstructions;
+        drawOverlay(overlayTexts(elapsedMilliseconds()));
     }
 
     // The overlay as the frame draws it, read back.

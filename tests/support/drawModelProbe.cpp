@@ -9,12 +9,10 @@
 int main()
 {
     ensureGlContext();
-    {
-        Model flat;
-        makeFlatModel(flat);
-        glGenTextures(1, &flat.textureName);
-        flat.drawModel();
-    }
+    Model flat;
+    makeFlatModel(flat);
+    glGenTextures(1, &flat.textureName);
+    flat.drawModel();
     for (float creaseAngle : {25.0f, 0.0001f, -0.0001f, 0.00011f}) {
         Model corner;
         makeCornerModel(corner, creaseAngle);
@@ -25,6 +23,8 @@ int main()
         makeShortListsModel(shortLists);
         shortLists.drawModel();
     }
+    // The flat model once more, in a look of its own: only what the look gives may differ.
+    flat.drawModel({{-1, -2, -3}, {40, 50, 60}, 0.25f, false});
     glFinish();
     return 0;
 }

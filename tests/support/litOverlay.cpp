@@ -16,11 +16,11 @@ void drawText(float x, float y, float z, const std::string& text)
         glutBitmapCharacter(GLUT_BITMAP_8_BY_13, static_cast<unsigned char>(c));
 }
 
-void drawRaceTime(float seconds)
+void drawRaceTime(const std::string& time)
 {
     glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
     glColor3f(1, 1, 1);
-    drawText(raceTimeX, raceTimeY, 0, formatFloat(seconds));
+    drawText(raceTimeX, raceTimeY, 0, time);
 }
 
 void drawInstructions()
@@ -38,25 +38,24 @@ void drawInstructions()
     glEnd();
 }
 
-void drawStatusLines(const StatusSettings& status)
+void drawStatusLines(const StatusLines& lines)
 {
     glColorMaterial(GL_FRONT, GL_EMISSION);
     glPushMatrix();
     glLoadIdentity();
     glColor3f(0, 0, 0);
-    for (const OverlayText& line : statusLines(status))
+    for (const OverlayText& line : lines)
         drawText(line.x, line.y, 0, line.text);
 }
 
 } // namespace
 
-// The lit overlay has no notice line.
-void drawOverlay(const RaceState& state, bool showInstructions, const StatusSettings& status,
-                 const std::string&, int nowMs)
+// The lit overlay has no record rows and no notice line.
+void drawOverlay(const OverlayTexts& texts)
 {
-    if (raceTimeShown(state))
-        drawRaceTime(raceSeconds(state, nowMs));
-    if (showInstructions)
+    if (!texts.raceTime.empty())
+        drawRaceTime(texts.raceTime);
+    if (texts.instructions)
         drawInstructions();
-    drawStatusLines(status);
+    drawStatusLines(texts.status);
 }

@@ -11,7 +11,7 @@ import sys
 root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parents[1])
 
 # From the top layer down.
-RANKS = [["app"], ["frame"], ["race", "render", "normals"], ["mesh"], ["texture"]]
+RANKS = [["app"], ["frame"], ["race", "render", "normals", "screenshot"], ["mesh"], ["texture"]]
 
 
 def main():

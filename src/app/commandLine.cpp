@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Command-line options: --scene, --no-records, --help (-h) and --version beside the options GLUT
-// reads itself.
+// Command-line options: --scene, --no-records, --screenshot, --help (-h) and --version beside the
+// options GLUT reads itself.
 #include "app/commandLine.h"
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -26,6 +27,20 @@ const GlutOption* findGlutOption(const std::string& argument)
     return nullptr;
 }
 
+// The value of "--name VALUE" or "--name=VALUE" at arguments[i], moving i past it; nullopt when
+// the argument is not that option, "" when the value is missing or empty.
+std::optional<std::string> optionValue(const std::vector<std::string>& arguments, std::size_t& i,
+                                       const std::string& name)
+{
+    const std::string& argument = arguments[i];
+    if (argument == name)
+        return ++i < arguments.size() ? arguments[i] : std::string();
+    const std::string assignment = name + "=";
+    if (argument.compare(0, assignment.size(), assignment) == 0)
+        return argument.substr(assignment.size());
+    return std::nullopt;
+}
+
 CommandLine failure(std::string error)
 {
     CommandLine result;
@@ -38,8 +53,6 @@ CommandLine failure(std::string error)
 
 CommandLine readCommandLine(const std::vector<std::string>& arguments)
 {
-    const std::string sceneOption = "--scene";
-    const std::string sceneAssignment = sceneOption + "=";
     CommandLine result;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -62,14 +75,16 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments)
                 result.displayName = arguments[i];
             continue;
         }
-        if (argument == sceneOption ||
-            argument.compare(0, sceneAssignment.size(), sceneAssignment) == 0) {
-            if (argument == sceneOption)
-                result.sceneFolder = ++i < arguments.size() ? arguments[i] : std::string();
-            else
-                result.sceneFolder = argument.substr(sceneAssignment.size());
-            if (result.sceneFolder.empty())
+        if (const std::optional<std::string> folder = optionValue(arguments, i, "--scene")) {
+            if (folder->empty())
                 return failure("option '--scene' needs a folder");
+            result.sceneFolder = *folder;
+            continue;
+        }
+        if (const std::optional<std::string> file = optionValue(arguments, i, "--screenshot")) {
+            if (file->empty())
+                return failure("option '--screenshot' needs a file");
+            result.screenshotFile = *file;
             continue;
         }
         if (!argument.empty() && argument[0] == '-')
@@ -82,18 +97,23 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments)
 std::string usageText()
 {
     return "Usage: skyvarn [GLUT options] [--scene DIR] [--no-records]\n"
+           "               [--screenshot OUT.png]\n"
            "       skyvarn --help | --version\n"
            "Shows a small 3D city; drive its streets and race against the clock.\n"
            "\n"
            "  --scene DIR   read the seven scene files from DIR\n"
            "  --no-records  neither read nor save the best race of the scene\n"
+           "  --screenshot OUT.png\n"
+           "                save the first frame as a PNG file, then exit\n"
            "  -h, --help    show this help and exit\n"
            "  --version     show the version and exit\n"
            "\n"
            "GLUT's own options, such as -display NAME, go to GLUT; the window's place and\n"
            "size are the program's own, so -geometry changes nothing.\n"
            "Without --scene the scene files are read from the working directory, or from the\n"
-           "installed scene when the working directory holds none of them.\n";
+           "installed scene when the working directory holds none of them.\n"
+           "F12 saves the window as skyvarn-YYYYMMDD-HHMMSS.png in the pictures folder\n"
+           "(XDG_PICTURES_DIR), or in the working directory when there is none.\n";
 }
 
 std::string helpHint()

@@ -14,10 +14,11 @@ enum class CommandAction {
 
 struct CommandLine {
     CommandAction action = CommandAction::run;
-    std::string sceneFolder; // from --scene; empty when the option is not given
-    std::string displayName; // from GLUT's -display; empty when the option is not given
-    bool records = true;     // race records read and saved; --no-records turns them off
-    std::string error;       // one line, for CommandAction::fail
+    std::string sceneFolder;    // from --scene; empty when the option is not given
+    std::string displayName;    // from GLUT's -display; empty when the option is not given
+    bool records = true;        // race records read and saved; --no-records turns them off
+    std::string screenshotFile; // from --screenshot: the first frame is saved there, then exit
+    std::string error;          // one line, for CommandAction::fail
 };
 
 // Reads the arguments after the program name. GLUT's options and their values are passed over

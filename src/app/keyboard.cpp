@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Held-key bookkeeping for the arrow keys and A/S, Q/W; ESC quits.
+// Held-key bookkeeping for the arrow keys and A/S, Q/W; F12 asks for a screenshot; ESC quits.
 #include "app/keyboard.h"
 
 #include "frame/viewerState.h"
@@ -61,6 +61,8 @@ void onKeyUp(unsigned char key, int, int)
 
 void onSpecialDown(int key, int, int)
 {
+    if (key == GLUT_KEY_F12)
+        viewer.shotAsked = true; // the next frame is saved
     recordKey(true, key, true);
     glutPostRedisplay();
 }

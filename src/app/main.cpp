@@ -38,11 +38,12 @@ void checkDisplay(const std::string& displayName)
 }
 
 // The command line is read before glutInit, passing over GLUT's options, so that --help,
-// --version and mistakes need no display and the scene is read before any GLUT call.
-std::string sceneFolderFromCommandLine(int argc, char** argv, bool& records)
+// --version and mistakes need no display and the scene is read before any GLUT call. Returns the
+// options of a run, with the scene folder chosen.
+CommandLine runOptions(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const CommandLine line = readCommandLine(arguments);
+    CommandLine line = readCommandLine(arguments);
     switch (line.action) {
     case CommandAction::showHelp:
         std::fputs(usageText().c_str(), stdout);
@@ -64,20 +65,20 @@ std::string sceneFolderFromCommandLine(int argc, char** argv, bool& records)
         }
     }
     checkDisplay(line.displayName);
-    records = line.records;
-    return chooseSceneFolder(line.sceneFolder);
+    line.sceneFolder = chooseSceneFolder(line.sceneFolder);
+    return line;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    bool records = true;
-    const std::string sceneFolder = sceneFolderFromCommandLine(argc, argv, records);
-    const std::uint64_t sceneKey = loadSceneModels(sceneFolder);
-    viewer.notice = noSceneNotice(sceneFolder);
+    const CommandLine line = runOptions(argc, argv);
+    const std::uint64_t sceneKey = loadSceneModels(line.sceneFolder);
+    viewer.notice = noSceneNotice(line.sceneFolder);
+    viewer.shotFile = line.screenshotFile;
     // Without records the race still keeps its best run, for this run of the program only.
-    if (records)
+    if (line.records)
         openRaceRecords(race.records,
                         recordFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")), sceneKey,
                         std::cerr);

@@ -8,6 +8,7 @@
 #include "frame/ghost.h"
 #include "frame/navigation.h"
 #include "frame/overlayTexts.h"
+#include "frame/screenshots.h"
 #include "frame/viewerState.h"
 #include "mesh/scene.h"
 #include "race/overlay.h"
@@ -74,6 +75,7 @@ int pacingSleepMilliseconds(float firstElapsedMs, float secondElapsedMs)
 void displayFrame()
 {
     viewer.frameStartClock = float(elapsedMilliseconds());
+    const bool saved = shotAsked(viewer); // decided first: a saved frame shows no shot's notice
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     navigate();
     copyPlayerPose();
@@ -92,11 +94,17 @@ void displayFrame()
         drawGhost(hcarModel, *ghost); // after the opaque scene, which shows through it
     glDisable(GL_COLOR_MATERIAL);
     glPopMatrix(); // undoes the view push
-    const OverlayTexts texts = overlayTexts(elapsedMilliseconds());
+    const int overlayClockMs = elapsedMilliseconds();
+    OverlayTexts texts = overlayTexts(overlayClockMs);
+    if (saved)
+        texts.notice =
+            viewer.notice; // a saved picture holds no timed notice, a shot's least of all
     beginOverlay();
     drawOverlay(texts);
     countDownFinish(race); // this frame of the finish display has been shown
     endOverlay();          // also pops the push the overlay's status lines made
+    if (saved)
+        saveShot(viewer, overlayClockMs, std::cerr); // the whole picture, before the swap shows it
     glutSwapBuffers();
     pace();
 }

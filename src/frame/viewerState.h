@@ -39,6 +39,11 @@ struct ViewerState {
     std::string timedNotice;
     int timedNoticeUntilMs = 0; // ms, clock reading at which it goes
 
+    // screenshots: F12 (app/keyboard.cpp) and --screenshot (app/main.cpp) ask; the frame saves
+    // the picture it has drawn and shows a notice of it
+    bool shotAsked = false; // F12 pressed since the last frame
+    std::string shotFile;   // --screenshot: the first frame is saved here, then the program ends
+
     // frame clock: displayFrame writes it first, its pacing reads it last
     float frameStartClock = 0; // ms, clock at the start of the current frame
 };

@@ -21,7 +21,8 @@ Fixtures:
                  environment (an LD_PRELOAD there is kept beside the frame counter). With
                  window=True it returns once the window is viewable and one frame is drawn.
                  binary runs another build of the program (an installed copy, say). Race records
-                 go to a private state folder of the run unless env names XDG_STATE_HOME.
+                 go to a private state folder of the run unless env names XDG_STATE_HOME, and
+                 XDG_CONFIG_HOME names an empty private folder unless env names another.
                  Every program started is killed with its X server when the test ends.
     program      start() with the defaults: the shipped scene, no arguments.
     text_mask    text_mask(text) -> how the overlay font draws text, as rows of "#" and "."

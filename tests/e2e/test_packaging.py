@@ -176,7 +176,8 @@ def test_debian_package_holds_the_files_and_depends_on_the_linked_libraries(buil
     assert fields["Maintainer"] == cache_value(build, "SKYVARN_PACKAGE_CONTACT")
     depends = [alternative.split()[0] for entry in fields["Depends"].split(",")
                for alternative in entry.split("|")]
-    needed = [("libc6",), ("libstdc++6",), ("libglut",), ("libglu1",), ("libopengl0", "libgl1")]
+    needed = [("libc6",), ("libstdc++6",), ("libglut",), ("libglu1",), ("libopengl0", "libgl1"),
+              ("libpng16",)]
     for names in needed:
         assert any(d.startswith(names) for d in depends), (names, fields["Depends"])
     shown = run("dpkg-deb", "-I", str(package))

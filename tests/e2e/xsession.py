@@ -262,8 +262,10 @@ class Program:
         process_env["ASAN_OPTIONS"] += ":verify_asan_link_order=0"
         process_env["LSAN_OPTIONS"] = process_env.get("LSAN_OPTIONS", "") + ":exitcode=0"
         process_env["SKYVARN_FRAME_FILE"] = self.frame_file
-        # Race records never touch the user's own.
+        # Race records never touch the user's own, and F12 never reads the user's pictures
+        # folder: without a user-dirs.dirs its pictures go to the run's working directory.
         process_env["XDG_STATE_HOME"] = os.path.join(self.scratch, "state")
+        process_env["XDG_CONFIG_HOME"] = os.path.join(self.scratch, "config")
         extra = dict(env or {})
         preload = [support_library("frameCounter")]
         if extra.get("LD_PRELOAD"):

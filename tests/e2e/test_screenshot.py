@@ -41,9 +41,11 @@ def png_header(path):
 
 
 def messages(program, still_scene):
-    """Standard error without the lines naming the scene's two missing files."""
-    return [line for line in program.stderr().splitlines()
-            if not line.startswith("skyvarn: %s/" % still_scene)]
+    """The program's lines on standard error, but for those naming the scene's two missing files;
+    a sanitizer report of ours fails the test."""
+    assert not program.sanitizer_reports(), program.stderr()
+    return [line for line in program.stderr().splitlines() if line.startswith("skyvarn: ") and
+            not line.startswith("skyvarn: %s/" % still_scene)]
 
 
 def read_notice(picture, font):

@@ -4,8 +4,8 @@
 // are then read in parts on several threads, with a part size taken from the input, and must
 // give the same model and report bit for bit.
 #include "mesh/model.h"
-#include "mesh/objLoader.h"
-#include "mesh/objParallel.h"
+#include "mesh/obj/oneThread.h"
+#include "mesh/obj/parallelReader.h"
 #include "support/sameModel.h"
 
 #include <algorithm>
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream in(text);
     Model model;
     ObjReport report;
-    readObj(model, in, report);
+    readObjFromStream(model, in, report);
     checkLists(model);
 
     // Parts of 8 to 256 bytes, so that the part boundaries fall inside the short lines of the
@@ -101,8 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const MemoryFile file(data, size);
     Model parts;
     ObjReport partsReport;
+    ObjReadOptions options;
+    options.chunkBytes = partBytes;
     const bool read =
-        readObjInParallel(parts, file.descriptor(), size, threads, partBytes, partsReport);
+        readObjInParallel(parts, file.descriptor(), size, threads, options, partsReport);
     require(read, "the parallel reader reads an unchanging file");
     const std::string found = difference(model, report, parts, partsReport);
     if (!found.empty()) {

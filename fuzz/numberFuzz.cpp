@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Differential check of the loader's number reading against sscanf itself: for any text the
 // fast float and integer readers must store exactly the bits sscanf stores, and read as many.
-#include "mesh/objNumbers.h"
+#include "mesh/obj/numbers.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,20 +3,25 @@
 // end: every list of the model, every report field and the fingerprint must come out the same,
 // bit for bit, on every input and wherever the parts are cut.
 #include "mesh/model.h"
-#include "mesh/objLoader.h"
-#include "mesh/objParallel.h"
+#include "mesh/obj/lineStarts.h"
+#include "mesh/obj/parallelReader.h"
+#include "mesh/obj/readObj.h"
 #include "support/sameModel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,15 +55,17 @@ std::string compareReadings(const char* path, std::size_t chunkBytes, int thread
     ObjReadOptions sequential;
     sequential.threads = 1;
     const auto whole = std::make_unique<Model>();
-    const ObjReport wholeReport = loadObjReporting(*whole, path, sequential);
+    const ObjReport wholeReport = readObj(*whole, path, sequential);
     const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
     struct stat status;
     if (descriptor < 0 || ::fstat(descriptor, &status) != 0)
         return "no file";
     const auto parts = std::make_unique<Model>();
     ObjReport partsReport;
+    ObjReadOptions options;
+    options.chunkBytes = chunkBytes;
     const bool read = readObjInParallel(*parts, descriptor, std::uint64_t(status.st_size), threads,
-                                        chunkBytes, partsReport);
+                                        options, partsReport);
     ::close(descriptor);
     if (!read)
         return "no reading in parts";
@@ -154,28 +161,65 @@ TEST(LoaderDifferential, QuirksAgreeAtEveryCutOfSmallParts)
     }
 }
 
+// Every regular file of the folders, but their notes.
+std::vector<std::string> filesIn(std::initializer_list<const char*> folders)
+{
+    std::vector<std::string> paths;
+    for (const char* folder : folders) {
+        if (!std::filesystem::is_directory(folder))
+            continue;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.is_regular_file() && entry.path().extension() != ".md" &&
+                entry.path().extension() != ".png")
+                paths.push_back(entry.path().string());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+// Compares the readings of every file in parts of 8, 24, 4096 and 100000 bytes, on one to four
+// threads in turn.
+void compareInEveryPartSize(const std::vector<std::string>& paths)
+{
+    int threads = 0;
+    for (const std::string& path : paths) {
+        for (const std::size_t chunk : {8, 24, 4096, 100000}) {
+            threads = threads % 4 + 1;
+            EXPECT_EQ(compareReadings(path.c_str(), chunk, threads), "")
+                << path << ", parts of " << chunk << " on " << threads;
+        }
+    }
+}
+
+// The regression corpus: the inputs the loader's fuzz target keeps, the quirk texts and the
+// shipped scene.
+TEST(LoaderDifferential, RegressionCorpusAgreesInEveryPartSize)
+{
+    std::vector<std::string> paths =
+        filesIn({SKYVARN_SOURCE_DIR "/fuzz/corpus/loaderFuzz", SKYVARN_SOURCE_DIR "/assets"});
+    std::vector<std::unique_ptr<TempFile>> texts;
+    for (const std::string& text : quirks) {
+        texts.push_back(std::make_unique<TempFile>(text));
+        paths.push_back(texts.back()->path());
+    }
+    ASSERT_GT(paths.size(), std::size(quirks) + 7);
+    compareInEveryPartSize(paths);
+}
+
+TEST(LoaderDifferential, SamplesAgreeInEveryPartSize)
+{
+    const std::vector<std::string> paths = filesIn({SKYVARN_SHARED_DIR "/obj-samples"});
+    if (paths.empty())
+        GTEST_SKIP() << "no sample files in " SKYVARN_SHARED_DIR "/obj-samples";
+    compareInEveryPartSize(paths);
+}
+
 TEST(LoaderDifferential, GeneratedMixAgreesForManyPartSizesAndThreads)
 {
     const std::string text = generatedMix(3000);
     for (const std::size_t chunk : {8, 40, 1000, 4096, 65536, 1 << 20})
         for (const int threads : {1, 2, 5, 16})
             EXPECT_EQ(compareText(text, chunk, threads), "") << chunk << " " << threads;
-}
-
-TEST(LoaderDifferential, SamplesAndShippedSceneAgree)
-{
-    std::vector<std::string> paths;
-    for (const char* folder : {SKYVARN_SOURCE_DIR "/assets", SKYVARN_SHARED_DIR "/obj-samples"}) {
-        if (!std::filesystem::is_directory(folder))
-            continue;
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
-            if (entry.path().extension() == ".obj")
-                paths.push_back(entry.path().string());
-    }
-    ASSERT_FALSE(paths.empty());
-    for (const std::string& path : paths)
-        for (const std::size_t chunk : {4096, 100000})
-            EXPECT_EQ(compareReadings(path.c_str(), chunk, 4), "") << path << " " << chunk;
 }
 
 TEST(LoaderDifferential, LargeFilesGoInPartsByDefault)
@@ -191,34 +235,103 @@ TEST(LoaderDifferential, LargeFilesGoInPartsByDefault)
     parallel.threads = 4;
     const auto whole = std::make_unique<Model>();
     const auto parts = std::make_unique<Model>();
-    const ObjReport wholeReport = loadObjReporting(*whole, file.path(), sequential);
-    const ObjReport partsReport = loadObjReporting(*parts, file.path(), parallel);
+    const ObjReport wholeReport = readObj(*whole, file.path(), sequential);
+    const ObjReport partsReport = readObj(*parts, file.path(), parallel);
     EXPECT_EQ(difference(*whole, wholeReport, *parts, partsReport), "");
     EXPECT_GT(parts->faces.size(), 100000u);
 }
 
-TEST(LoaderDifferential, ThreadCountComesFromTheOptionOrTheEnvironment)
+// Both line-start counters, the one the build uses and the portable one that other processors
+// run, against a plain count, on windows cut anywhere in texts of every line kind.
+TEST(LineStarts, BothCountersCountEveryLineKindInAnyWindow)
 {
-    const char* const saved = std::getenv("SKYVARN_THREADS");
-    const std::string savedText = saved ? saved : "";
-    ::unsetenv("SKYVARN_THREADS");
-    const int everyCore = objReadThreads(ObjReadOptions());
-    EXPECT_GE(everyCore, 1);
-    struct Case {
-        const char* environment;
-        int threads;
-    };
-    const Case cases[] = {{"3", 3},         {"1", 1},          {"0", everyCore}, {"-2", everyCore},
-                          {"x", everyCore}, {"4x", everyCore}, {"", everyCore}};
-    for (const Case& c : cases) {
-        ::setenv("SKYVARN_THREADS", c.environment, 1);
-        EXPECT_EQ(objReadThreads(ObjReadOptions()), c.threads) << c.environment;
+    using Counter = void (*)(const char*, std::size_t, bool, std::uint64_t, LineStarts&);
+    std::vector<Counter> counters = {countLineStartsPortable, countLineStarts};
+#if defined(__SSE2__)
+    counters.push_back(countLineStartsSse2);
+#endif
+    std::vector<std::string> texts(std::begin(quirks), std::end(quirks));
+    texts.push_back(generatedMix(40));
+    texts.push_back("\n\n\nv\nvt\nvn\nf\nvx\n\n" + std::string(40, 'v') + "\nf");
+    for (const std::string& text : texts) {
+        for (std::size_t begin = 0; begin < std::min<std::size_t>(text.size(), 40); ++begin) {
+            for (const std::size_t length : {1, 2, 15, 16, 17, 31, 33, 1000}) {
+                if (begin + length > text.size())
+                    continue;
+                LineStarts expected;
+                for (std::size_t i = begin; i < begin + length; ++i) {
+                    if (i > 0 && text[i - 1] != '\n')
+                        continue;
+                    if (expected.firstLine == noLine)
+                        expected.firstLine = 1000 + i;
+                    ++expected.lines;
+                    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+                    expected.faceLines += text[i] == 'f';
+                    if (text[i] == 'v')
+                        ++expected.lists[next == 't' ? 1 : next == 'n' ? 2 : 0];
+                }
+                // The window: the bytes, the one after them and the slack for the wide loads.
+                std::string window = text.substr(begin, length + 1);
+                window.resize(length + lineStartSlack, '\0');
+                const bool atLineStart = begin == 0 || text[begin - 1] == '\n';
+                for (std::size_t c = 0; c < counters.size(); ++c) {
+                    LineStarts found;
+                    counters[c](window.data(), length, atLineStart, 1000 + begin, found);
+                    const bool same = found.firstLine == expected.firstLine &&
+                                      found.lines == expected.lines &&
+                                      found.faceLines == expected.faceLines &&
+                                      std::equal(found.lists, found.lists + 3, expected.lists);
+                    EXPECT_TRUE(same) << "counter " << c << ", bytes " << begin << " to "
+                                      << begin + length << " of:\n"
+                                      << text.substr(0, 80);
+                }
+            }
+        }
     }
-    ObjReadOptions two;
-    two.threads = 2;
-    EXPECT_EQ(objReadThreads(two), 2);
-    if (saved)
-        ::setenv("SKYVARN_THREADS", savedText.c_str(), 1);
-    else
-        ::unsetenv("SKYVARN_THREADS");
+}
+
+// A file rewritten between the two passes of the reading in parts, after the first pass counted
+// what the lists need: the reading finds the change, and the file is read again from the start,
+// into lists emptied of what the parts had written, just as one thread reads what it holds now.
+TEST(LoaderDifferential, FileChangedWhileReadIsReadAgainAsOneThreadReadsIt)
+{
+    std::string before;
+    for (int k = 0; k < 200; ++k)
+        before += "v " + std::to_string(k) + " 1 2\nvt 1 " + std::to_string(k) + "\nvn 0 0 1\n";
+    for (int k = 3; k <= 200; ++k)
+        before += "f 1/1/1 " + std::to_string(k - 1) + "/2/1 " + std::to_string(k) + "/3/1\n";
+    std::string after = before; // as long, but with other counts of every kind
+    for (std::size_t at = 0; (at = after.find("vt 1", at)) != std::string::npos;)
+        after.replace(at, 4, "vn 1");
+    after.replace(after.find("f 1/1/1 2/2/1 3/3/1"), 2, "v ");
+    const TempFile file(before);
+    ObjReadOptions options;
+    options.threads = 2;
+    options.parallelFromBytes = 0; // one part, as the file is small: read on this thread alone
+    int calls = 0;
+    options.progress = [&](const ObjProgress&) {
+        if (calls++ == 0) // after the first pass
+            std::ofstream(file.path(), std::ios::binary) << after;
+    };
+    const auto changed = std::make_unique<Model>();
+    const ObjReport changedReport = readObj(*changed, file.path(), options);
+    ASSERT_GE(calls, 3); // both passes over the part, then the reading from the start
+
+    ObjReadOptions oneThread;
+    oneThread.threads = 1;
+    const auto expected = std::make_unique<Model>();
+    const ObjReport expectedReport = readObj(*expected, file.path(), oneThread);
+    EXPECT_EQ(difference(*expected, expectedReport, *changed, changedReport), "");
+    EXPECT_EQ(changed->vertices.size(), 201u);
+    EXPECT_EQ(changed->texCoords.size(), 0u);
+}
+
+TEST(LoaderDifferential, ThreadCountComesFromTheOptionOrTheUsableCores)
+{
+    cpu_set_t usable;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof usable, &usable), 0);
+    EXPECT_EQ(objReadThreads(ObjReadOptions()), CPU_COUNT(&usable));
+    ObjReadOptions three;
+    three.threads = 3;
+    EXPECT_EQ(objReadThreads(three), 3);
 }

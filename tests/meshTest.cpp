@@ -1,24 +1,30 @@
 // SPDX-License-Identifier: MIT
 // Vector helpers and the OBJ loader, on small files written next to each check.
-#include "mesh/contentHash.h"
 #include "mesh/model.h"
-#include "mesh/objLoader.h"
-#include "mesh/objNumbers.h"
+#include "mesh/obj/contentHash.h"
+#include "mesh/obj/numbers.h"
+#include "mesh/obj/oneThread.h"
+#include "mesh/obj/readObj.h"
+#include "mesh/obj/tokens.h"
 #include "mesh/vec3.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -408,7 +414,7 @@ TEST(ObjReport, CountsLinesCutLinesAndLeftOutTriangles)
         std::istringstream in(c.text);
         Model model;
         ObjReport report;
-        readObj(model, in, report);
+        readObjFromStream(model, in, report);
         EXPECT_EQ(report.lineCount, c.lines);
         EXPECT_EQ(report.cutLines.lineCount, c.cutLines);
         EXPECT_EQ(report.cutLines.firstLine, c.firstCutLine);
@@ -442,7 +448,7 @@ TEST(ObjReport, LeftOutTrianglesAreChargedToTheirCause)
         std::istringstream in(vertexLines(4) + c.faceLines);
         Model model;
         ObjReport report;
-        readObj(model, in, report);
+        readObjFromStream(model, in, report);
         const Expected expected[faceProblemCount] = {c.comment, c.point, c.beyond, c.notANumber};
         long leftOut = 0;
         for (int p = 0; p < faceProblemCount; ++p) {
@@ -461,7 +467,7 @@ TEST(ObjReport, NonFiniteVerticesAreCountedFromTheirFirstLine)
     std::istringstream in("v 1 2 3\nv nan 0 0\nvn inf 0 0\nv 1e39 1 1\nv 0 0 -inf\nv 1 x 3\n");
     Model model;
     ObjReport report;
-    readObj(model, in, report);
+    readObjFromStream(model, in, report);
     EXPECT_EQ(report.nonFiniteVertices.firstLine, 2);
     EXPECT_EQ(report.nonFiniteVertices.count, 4); // the last one keeps the slots of "v 0 0 -inf"
 }
@@ -488,9 +494,75 @@ TEST(ObjFile, UnreadableStreamEndsReadingQuietly)
     FailingBuffer device(std::string(400000, '\n') + "v 1 2 3\n");
     std::istream in(&device);
     Model model;
-    readObj(model, in);
+    ObjReport report;
+    readObjFromStream(model, in, report);
     EXPECT_LE(model.vertices.size(), 1u);
     EXPECT_TRUE(in.bad());
+}
+
+// The line reader reads 4096 bytes first and carries the unfinished line over to the next read:
+// a NUL in the carried part still ends the line, wherever the cut falls around it.
+TEST(ObjReport, NulInALineCarriedOverARefillEndsTheLine)
+{
+    const std::string line = "f 1 2 3"s + '\0' + " 4";
+    for (std::size_t nulAt = 4088; nulAt <= 4100; ++nulAt) {
+        SCOPED_TRACE(nulAt);
+        std::string text = vertexLines(4);
+        const std::size_t lineAt = nulAt - line.find('\0');
+        text += std::string(lineAt - text.size() - 1, '#') + "\n" + line + "\n";
+        ASSERT_EQ(text[nulAt], '\0');
+        std::istringstream in(text);
+        Model model;
+        ObjReport report;
+        readObjFromStream(model, in, report);
+        EXPECT_EQ(triples(model.faces), (Triples{{0, 1, 2}}));
+    }
+}
+
+// A writer that holds a named pipe open and sends nothing: after a while the reading says that
+// it waits, once, and reads what comes once the writer sends it.
+TEST(ObjFile, NamedPipeWithAQuietWriterIsWaitedForAndSaidSo)
+{
+    const std::string path =
+        ::testing::TempDir() + "meshTest-quiet-" + std::to_string(::getpid()) + ".obj";
+    std::remove(path.c_str());
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    const int keepAlive = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    const int writer = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(keepAlive, 0);
+    ASSERT_GE(writer, 0);
+    ::close(keepAlive); // the writer holds the pipe open now
+
+    std::mutex mutex;
+    std::condition_variable told;
+    int waitingCalls = 0;
+    const auto start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration quietFor{};
+    std::thread sender([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        told.wait_for(lock, std::chrono::seconds(60), [&] { return waitingCalls > 0; });
+        lock.unlock();
+        const std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+        EXPECT_EQ(::write(writer, text.data(), text.size()), ssize_t(text.size()));
+        ::close(writer);
+    });
+    ObjReadOptions options;
+    options.progress = [&](const ObjProgress& progress) {
+        if (!progress.waiting)
+            return;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (waitingCalls++ == 0)
+            quietFor = std::chrono::steady_clock::now() - start;
+        told.notify_one();
+    };
+    Model model;
+    readObj(model, path.c_str(), options);
+    sender.join();
+    std::remove(path.c_str());
+    EXPECT_EQ(waitingCalls, 1);
+    EXPECT_GE(quietFor, std::chrono::seconds(pipeQuietSeconds));
+    EXPECT_EQ(model.vertices.size(), 3u);
+    EXPECT_EQ(model.faces.size(), 1u);
 }
 
 TEST(ObjFile, NamedPipeIsReadWithoutWaitingForAWriter)
@@ -515,7 +587,7 @@ TEST(ObjFile, NamedPipeIsReadWithoutWaitingForAWriter)
     ASSERT_EQ(::write(writer, text.data(), text.size()), ssize_t(text.size()));
     ::close(writer);
     Model fed;
-    const ObjReport report = loadObjReporting(fed, path.c_str());
+    const ObjReport report = readObj(fed, path.c_str());
     ::close(keepAlive);
     EXPECT_EQ(fed.vertices.size(), 3u);
     EXPECT_EQ(fed.faces.size(), 1u);
@@ -549,7 +621,7 @@ TEST(ObjFile, DevicesAndSocketsAreNotRead)
         SCOPED_TRACE(path);
         Model model;
         ::testing::internal::CaptureStdout();
-        const ObjReport report = loadObjReporting(model, path.c_str());
+        const ObjReport report = readObj(model, path.c_str());
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
         EXPECT_EQ(report.unread, kind);
         EXPECT_EQ(report.openError, 0);
@@ -584,13 +656,13 @@ TEST(ObjReport, ContentHashDependsOnTheBytesAlone)
     std::istringstream in(text);
     Model streamed;
     ObjReport report;
-    readObj(streamed, in, report);
+    readObjFromStream(streamed, in, report);
     EXPECT_EQ(report.contentHash, whole);
     Model fromFile;
     const std::string path =
         ::testing::TempDir() + "meshTest-hash-" + std::to_string(::getpid()) + ".obj";
     std::ofstream(path, std::ios::binary) << text;
-    EXPECT_EQ(loadObjReporting(fromFile, path.c_str()).contentHash, whole);
+    EXPECT_EQ(readObj(fromFile, path.c_str()).contentHash, whole);
     std::remove(path.c_str());
 
     // Any change of a byte, of the order of two words or of the length changes it.

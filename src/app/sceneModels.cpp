@@ -4,8 +4,8 @@
 // that gives trouble.
 #include "app/sceneModels.h"
 
-#include "mesh/objLineReader.h"
-#include "mesh/objLoader.h"
+#include "app/loadProgress.h"
+#include "mesh/obj/objReport.h"
 #include "mesh/scene.h"
 #include "race/recordFile.h"
 
@@ -150,17 +150,20 @@ std::string checkSceneFolder(const std::string& folder)
 std::uint64_t loadSceneModels(const std::string& folder)
 {
     std::vector<std::uint64_t> fileHashes;
-    for (const SceneModel& file : sceneModels) {
-        const std::string path = scenePath(folder, file.fileName);
-        const ObjReport report = loadObjReporting(*file.model, path.c_str());
-        for (const Problem& problem : fileProblems(report, *file.model)) {
-            const std::string line = problem.line > 0 ? ":" + std::to_string(problem.line) : "";
-            std::fprintf(stderr, "skyvarn: %s%s: %s\n", path.c_str(), line.c_str(),
-                         problem.text.c_str());
-        }
-        fileHashes.push_back(report.contentHash);
-    }
+    for (const SceneModel& file : sceneModels)
+        fileHashes.push_back(loadModelFile(*file.model, scenePath(folder, file.fileName)));
     return sceneKey(fileHashes);
+}
+
+std::uint64_t loadModelFile(Model& model, const std::string& path)
+{
+    const ObjReport report = readModelFile(model, path);
+    for (const Problem& problem : fileProblems(report, model)) {
+        const std::string line = problem.line > 0 ? ":" + std::to_string(problem.line) : "";
+        std::fprintf(stderr, "skyvarn: %s%s: %s\n", path.c_str(), line.c_str(),
+                     problem.text.c_str());
+    }
+    return report.contentHash;
 }
 
 std::string noSceneNotice(const std::string& folder)

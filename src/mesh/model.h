@@ -71,10 +71,10 @@ struct Model {
     Model& operator=(const Model&) = delete;
 
     // The methods live with the code they belong to, so that mesh needs neither folder above it:
-    // loading and building here in mesh (objFile.cpp, model.cpp), the corner normals in
+    // loading and building here in mesh (obj/readObj.cpp, model.cpp), the corner normals in
     // normals/vertexNormals.cpp, drawing in render/drawModel.cpp. A program calling the last
     // three links the normals or render library.
-    void loadObj(const char* path);              // objFile.cpp
+    void loadObj(const char* path);              // obj/readObj.cpp
     void addVertex(Vec3 position);               // model.cpp
     void addTriangle(int a, int b, int c);       // model.cpp
     void computeNormals();                       // normals/vertexNormals.cpp

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "mesh/model.h"
-#include "mesh/objLoader.h"
+#include "mesh/obj/objReport.h"
 
 #include <cstring>
 #include <string>

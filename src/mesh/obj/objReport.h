@@ -1,18 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The OBJ reader's parts that tests and fuzz targets reach directly.
+// What loading one OBJ file met that a user should hear about: the report the loader hands back
+// beside the model, and the kinds of trouble it counts.
 #pragma once
-
-#include "mesh/model.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <istream>
-#include <string>
-#include <vector>
 
-// Splits text at the characters of `delimiters`. A run of delimiters separates two tokens once;
-// a delimiter at the very start yields one empty first token; delimiters at the end yield none.
-std::vector<std::string> splitTokens(const std::string& text, const std::string& delimiters);
+// Lines are handled as if read into a 1024-character buffer: at most 1023 characters of a line
+// count, and a NUL ends the text early, as it ends a C string.
+constexpr std::size_t maxLineLength = 1023;
 
 // A file kind that is never read as a scene file: reading a device or a socket could block or
 // never end.
@@ -47,34 +43,16 @@ enum FaceProblem {
     faceProblemCount
 };
 
-// What loading one file met that a user should hear about. It only describes the file: the
-// model's lists are the same whether anyone looks at it or not.
+// What loading one file met. It only describes the file: the model's lists are the same whether
+// anyone looks at it or not.
 struct ObjReport {
     int openError = 0;                    // errno of a failed open, 0 when the file was opened
     bool isDirectory = false;             // the path names a directory, which reads as no lines
     UnreadKind unread = UnreadKind::none; // a device or socket, left unread
     long lineCount = 0;        // lines read; the empty rest after a final line feed is none
     long skippedTriangles = 0; // fan triangles left out for a vertex index out of range
-    LineProblem cutLines;      // lines longer than the 1023 characters that count
+    LineProblem cutLines;      // lines longer than the maxLineLength characters that count
     LineProblem faces[faceProblemCount]; // count: triangles left out for that reason
     LineProblem nonFiniteVertices;       // "v" lines with a nan or infinite coordinate
     std::uint64_t contentHash = 0;       // fingerprint of every byte read (contentHash.h)
 };
-
-// Reads OBJ text from an open stream into the model's lists, line by line to the end of the
-// stream or the first read error; loadObj opens the file and hands it here.
-void readObj(Model& model, std::istream& in);
-void readObj(Model& model, std::istream& in, ObjReport& report);
-
-// How a regular file is read: large files in parts on several threads, the rest from start to
-// end. The result is the same either way; tests set these to reach both ways on small files.
-struct ObjReadOptions {
-    int threads = 0;                          // 0: SKYVARN_THREADS, else every usable core
-    std::size_t chunkBytes = 0;               // size of a part, rounded up to 8; 0: chosen
-    std::size_t parallelFromBytes = 8u << 20; // smaller files are read on one thread
-};
-
-// Model::loadObj with what it met: opens the file or pipe, prints the loader's message on
-// standard output when it cannot, and reads it.
-ObjReport loadObjReporting(Model& model, const char* path,
-                           const ObjReadOptions& options = ObjReadOptions());

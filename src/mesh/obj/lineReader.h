@@ -2,18 +2,13 @@
 // Cuts a stream into the lines the OBJ reader sees, at most maxLineLength characters each.
 #pragma once
 
-#include "mesh/contentHash.h"
+#include "mesh/obj/objReport.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <istream>
 #include <string_view>
 #include <vector>
-
-// Lines are handled as if read into a 1024-character buffer: at most 1023 characters of a line
-// count, and a NUL ends the text early, as it ends a C string.
-constexpr std::size_t maxLineLength = 1023;
 
 // Where a line reader's bytes come from.
 class ByteSource {
@@ -24,26 +19,6 @@ public:
 
 protected:
     ~ByteSource() = default;
-};
-
-// A stream's bytes, with the fingerprint of all of them.
-class StreamSource : public ByteSource {
-public:
-    explicit StreamSource(std::istream& in) : in_(in) {}
-
-    std::size_t read(char* to, std::size_t count) override
-    {
-        in_.read(to, std::streamsize(count));
-        const std::size_t got = std::size_t(in_.gcount());
-        hash_.add(to, got);
-        return got; // a failed read extracts fewer than asked for, as the end does
-    }
-
-    std::uint64_t contentHash() const { return hash_.value(); }
-
-private:
-    std::istream& in_;
-    ContentHash hash_;
 };
 
 // Hands out the lines of a byte source without their line feeds, reading it in large chunks.

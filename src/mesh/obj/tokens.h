@@ -2,7 +2,9 @@
 // The one rule that cuts OBJ text into tokens, shared by face lines and splitTokens.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 // Hands out the tokens of `text` one at a time, cut at the characters for which `isDelimiter`
 // holds. A run of delimiters separates two tokens once; a delimiter at the very start yields one
@@ -33,3 +35,6 @@ private:
     const char* end_;
     IsDelimiter isDelimiter_;
 };
+
+// Splits text at the characters of `delimiters` by the same rule as Tokens.
+std::vector<std::string> splitTokens(const std::string& text, const std::string& delimiters);

@@ -7,15 +7,15 @@
 // not know (number slots last set before it) is put in afterwards in file order. The triangles
 // are then joined in order, and the face normals and per-vertex triangle lists are built on all
 // threads at once. No thread outlives the call.
-#include "mesh/objParallel.h"
+#include "mesh/obj/parallelReader.h"
 
-#include "mesh/contentHash.h"
-#include "mesh/objLines.h"
+#include "mesh/obj/contentHash.h"
+#include "mesh/obj/lineStarts.h"
+#include "mesh/obj/lines.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -24,9 +24,6 @@
 #include <vector>
 
 #include <sched.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <unistd.h>
 
 namespace {
@@ -72,16 +69,11 @@ private:
     bool failed_ = false;
 };
 
-constexpr std::uint64_t noLine = ~std::uint64_t(0);
-
 // What the first pass finds in one part [begin, end) of the file.
 struct PartCount {
     std::uint64_t begin = 0;
     std::uint64_t end = 0;
-    std::uint64_t firstLine = noLine; // offset of the first line that starts in the part
-    long lines = 0;                   // lines that start in the part
-    int lists[3] = {0, 0, 0};         // "v", "vt" and "vn" lines among them
-    long faceLines = 0;
+    LineStarts starts;         // the lines that start in the part
     std::uint64_t hashSum = 0; // hashWords over the part's bytes
     bool failed = false;       // the part could not be read whole
 };
@@ -187,79 +179,6 @@ private:
 
 constexpr std::size_t windowBytes = std::size_t(1) << 18; // a multiple of 8, for the hash
 
-// Bytes a window holds beyond the part's bytes: the one after them, which tells the kind of a
-// line that starts at the last byte, and room for the 16-byte loads of the line-start scan.
-constexpr std::size_t windowSlack = 1 + 16;
-
-// Counts the lines that start in bytes[0, length) of the window at file offset `at`: at 0 when
-// atLineStart, and after every line feed. bytes[length] is the byte after them ('\0' at the end of
-// the file), and the window is readable up to length + 16.
-void countLineStarts(const char* bytes, std::size_t length, bool atLineStart, std::uint64_t at,
-                     PartCount& part)
-{
-#if defined(__SSE2__)
-    // Bits set in a 16-bit mask; the baseline instruction set has no population count, and the
-    // library's stand-in is a call.
-    const auto count = [](unsigned x) {
-        x = x - ((x >> 1) & 0x5555u);
-        x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
-        x = (x + (x >> 4)) & 0x0f0fu;
-        return int((x + (x >> 8)) & 0x1fu);
-    };
-    // Sixteen bytes at a time: masks of line feeds and of the first two letters of each line.
-    const auto mask = [](__m128i bytes16, char c) {
-        return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes16, _mm_set1_epi8(c))));
-    };
-    unsigned carry = atLineStart ? 1 : 0;
-    for (std::size_t b = 0; b < length; b += 16) {
-        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + b));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + b + 1));
-        const unsigned feeds = mask(here, '\n');
-        const unsigned valid = length - b >= 16 ? 0xffffu : (1u << (length - b)) - 1;
-        const unsigned starts = ((feeds << 1) | carry) & valid;
-        carry = feeds >> 15;
-        if (starts == 0)
-            continue;
-        if (part.firstLine == noLine)
-            part.firstLine = at + b + std::size_t(__builtin_ctz(starts));
-        part.lines += count(starts);
-        part.faceLines += count(starts & mask(here, 'f'));
-        const unsigned vertexLines = starts & mask(here, 'v');
-        if (vertexLines == 0)
-            continue;
-        const int texCoords = count(vertexLines & mask(next, 't'));
-        const int normals = count(vertexLines & mask(next, 'n'));
-        part.lists[0] += count(vertexLines) - texCoords - normals;
-        part.lists[1] += texCoords;
-        part.lists[2] += normals;
-    }
-#else
-    const auto lineStart = [&](std::size_t i) {
-        if (part.firstLine == noLine)
-            part.firstLine = at + i;
-        ++part.lines;
-        if (bytes[i] == 'f') {
-            ++part.faceLines;
-        } else if (bytes[i] == 'v') {
-            const char kind = bytes[i + 1];
-            ++part.lists[kind == 'n' ? 2 : kind == 't' ? 1 : 0];
-        }
-    };
-    std::size_t i = 0;
-    if (atLineStart)
-        lineStart(0);
-    for (;;) {
-        const void* feed = std::memchr(bytes + i, '\n', length - i);
-        if (feed == nullptr)
-            break;
-        i = std::size_t(static_cast<const char*>(feed) - bytes) + 1;
-        if (i == length)
-            break;
-        lineStart(i);
-    }
-#endif
-}
-
 // The first pass over one part: line starts, what the lines define, and the hash. The window
 // holds windowLength bytes (a multiple of 8, for the hash) and the slack.
 void countPart(int descriptor, std::uint64_t size, PartCount& part, std::vector<char>& window,
@@ -282,7 +201,7 @@ void countPart(int descriptor, std::uint64_t size, PartCount& part, std::vector<
         }
         window[length] = got > length ? window[length] : '\0';
         part.hashSum += hashWords(window.data(), length, at / 8);
-        countLineStarts(window.data(), length, atLineStart, at, part);
+        countLineStarts(window.data(), length, atLineStart, at, part.starts);
         atLineStart = window[length - 1] == '\n';
     }
 }
@@ -429,29 +348,38 @@ void emptyModel(Model& model)
     std::vector<IndexTriple>().swap(model.texCoordIndices);
 }
 
-} // namespace
-
-int objReadThreads(const ObjReadOptions& options)
-{
-    if (options.threads > 0)
-        return options.threads;
-    if (const char* text = std::getenv("SKYVARN_THREADS")) {
-        char* end = nullptr;
-        const long number = std::strtol(text, &end, 10);
-        if (end != text && *end == '\0' && number > 0)
-            return int(std::min(number, 1024L));
+// How far the two passes over the file have come, told to the progress callback by the calling
+// thread; each pass counts for half of the file.
+class PassProgress {
+public:
+    PassProgress(const ObjReadOptions& options, std::uint64_t size) : options_(options)
+    {
+        progress_.totalBytes = size;
     }
-    cpu_set_t usable;
-    if (::sched_getaffinity(0, sizeof usable, &usable) == 0)
-        return std::max(1, CPU_COUNT(&usable));
-    return int(std::max(1u, std::thread::hardware_concurrency()));
-}
 
-bool readObjInParallel(Model& model, int descriptor, std::uint64_t size, int threads,
-                       std::size_t chunkBytes, ObjReport& report)
+    // A thread has finished a part of `bytes` bytes.
+    void partDone(int worker, std::uint64_t bytes)
+    {
+        if (!options_.progress)
+            return;
+        const std::uint64_t done = done_.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+        if (worker != 0) // the calling thread tells
+            return;
+        progress_.bytesRead = std::min(done / 2, progress_.totalBytes);
+        options_.progress(progress_);
+    }
+
+private:
+    const ObjReadOptions& options_;
+    ObjProgress progress_;
+    std::atomic<std::uint64_t> done_{0};
+};
+
+// The file cut into parts of a multiple of 8 bytes, so that each hashes whole words; about four
+// per thread, so that a thread that finishes early takes another. Empty when there would be too
+// many to count in an int.
+std::vector<PartCount> cutIntoParts(std::uint64_t size, int threads, std::size_t chunkBytes)
 {
-    // Parts of a multiple of 8 bytes, so that each hashes whole words; about four per thread,
-    // so that a thread that finishes early takes another.
     constexpr int partsPerThread = 4;
     constexpr std::size_t smallestPart = std::size_t(1) << 16;
     if (chunkBytes == 0)
@@ -460,102 +388,142 @@ bool readObjInParallel(Model& model, int descriptor, std::uint64_t size, int thr
     chunkBytes = (std::max<std::size_t>(chunkBytes, 8) + 7) / 8 * 8;
     const std::size_t partCount = std::size_t((size + chunkBytes - 1) / chunkBytes);
     if (partCount > std::size_t(1) << 30)
-        return false;
-    threads = int(std::min<std::size_t>(std::size_t(threads), std::max<std::size_t>(partCount, 1)));
-
+        return {};
     std::vector<PartCount> parts(partCount);
     for (std::size_t p = 0; p < partCount; ++p) {
         parts[p].begin = std::uint64_t(p) * chunkBytes;
         parts[p].end = std::min<std::uint64_t>(size, parts[p].begin + chunkBytes);
     }
-    WorkCounter counting{int(partCount)};
-    runOnThreads(threads, [&](int) {
-        const std::size_t windowLength = std::min(windowBytes, chunkBytes);
-        std::vector<char> window(windowLength + windowSlack);
-        for (int p; (p = counting.next()) >= 0;)
-            countPart(descriptor, size, parts[std::size_t(p)], window, windowLength);
-    });
+    return parts;
+}
 
-    // List lengths and line numbers at each part's first line.
-    std::vector<PartSink> sinks(partCount);
+// The first pass, on all threads: every part's line starts and hash. False when a part could
+// not be read.
+bool countParts(int descriptor, std::uint64_t size, int threads, std::vector<PartCount>& parts,
+                PassProgress& progress)
+{
+    if (parts.empty())
+        return true;
+    WorkCounter counting{int(parts.size())};
+    const std::size_t windowLength =
+        std::size_t(std::min<std::uint64_t>(windowBytes, parts[0].end - parts[0].begin));
+    runOnThreads(threads, [&](int worker) {
+        std::vector<char> window(windowLength + lineStartSlack);
+        for (int p; (p = counting.next()) >= 0;) {
+            PartCount& part = parts[std::size_t(p)];
+            countPart(descriptor, size, part, window, windowLength);
+            progress.partDone(worker, part.end - part.begin);
+        }
+    });
+    return std::none_of(parts.begin(), parts.end(), [](const PartCount& p) { return p.failed; });
+}
+
+// List lengths and line numbers at each part's first line, from the counts of the parts before
+// it, with room for each part's triangles. False when a list would be too long for an int.
+bool placeParts(Model& model, const std::vector<PartCount>& parts, long long (&totals)[3],
+                std::vector<PartSink>& sinks)
+{
+    sinks.resize(parts.size());
     long lines = 0;
-    std::uint64_t hashSum = 0;
-    long long totals[3] = {0, 0, 0};
-    for (std::size_t p = 0; p < partCount; ++p) {
-        if (parts[p].failed)
-            return false;
+    for (std::size_t p = 0; p < parts.size(); ++p) {
         PartSink& sink = sinks[p];
         sink.model = &model;
         for (int k = 0; k < 3; ++k) {
-            sink.first[k] = int(totals[k]);
-            sink.planned[k] = parts[p].lists[k];
-            totals[k] += parts[p].lists[k];
+            sink.first[k] = int(std::min<long long>(totals[k], std::numeric_limits<int>::max()));
+            sink.planned[k] = parts[p].starts.lists[k];
+            totals[k] += parts[p].starts.lists[k];
         }
         sink.firstLine = lines + 1;
-        lines += parts[p].lines;
-        hashSum += parts[p].hashSum;
+        lines += parts[p].starts.lines;
         // Room for two triangles per face line, as quads make, so that the lists of a part seldom
         // grow; what is never written of it is never mapped into memory.
-        const std::size_t room = 2 * std::size_t(parts[p].faceLines);
+        const std::size_t room = 2 * std::size_t(parts[p].starts.faceLines);
         sink.faces.reserve(room);
         sink.texCoordIndices.reserve(room);
         sink.fileNormalIndices.reserve(room);
     }
-    for (long long total : totals)
-        if (total > std::numeric_limits<int>::max())
-            return false;
-    // The first writes of fresh memory cost page faults: the four lists take them side by side.
+    return std::all_of(std::begin(totals), std::end(totals),
+                       [](long long total) { return total <= std::numeric_limits<int>::max(); });
+}
+
+// The lists that parts write in place, at their full length. The first writes of fresh memory
+// cost page faults: the four lists take them side by side.
+void sizeLists(Model& model, int threads, const long long (&totals)[3])
+{
     runSteps(
         threads, [&] { model.vertices.resize(std::size_t(totals[0])); },
         [&] { model.vertexFaces.resize(std::size_t(totals[0])); },
         [&] { model.texCoords.resize(std::size_t(totals[1])); },
         [&] { model.fileNormals.resize(std::size_t(totals[2])); });
+}
 
-    WorkCounter reading{int(partCount)};
-    runOnThreads(threads, [&](int) {
+// The second pass, on all threads: each part's lines, from its first line to the next part's.
+void readParts(int descriptor, std::uint64_t size, int threads, const std::vector<PartCount>& parts,
+               std::vector<PartSink>& sinks, PassProgress& progress)
+{
+    WorkCounter reading{int(parts.size())};
+    runOnThreads(threads, [&](int worker) {
         for (int p; (p = reading.next()) >= 0;) {
             const PartCount& part = parts[std::size_t(p)];
-            if (part.firstLine == noLine)
-                continue;
-            std::uint64_t end = size;
-            for (std::size_t q = std::size_t(p) + 1; q < partCount; ++q)
-                if (parts[q].firstLine != noLine) {
-                    end = parts[q].firstLine;
-                    break;
-                }
-            PartSink& sink = sinks[std::size_t(p)];
-            readPart(descriptor, part.firstLine, end, sink.firstLine, sink);
+            if (part.starts.firstLine != noLine) {
+                std::uint64_t end = size;
+                for (std::size_t q = std::size_t(p) + 1; q < parts.size(); ++q)
+                    if (parts[q].starts.firstLine != noLine) {
+                        end = parts[q].starts.firstLine;
+                        break;
+                    }
+                PartSink& sink = sinks[std::size_t(p)];
+                readPart(descriptor, part.starts.firstLine, end, sink.firstLine, sink);
+            }
+            progress.partDone(worker, part.end - part.begin);
         }
     });
+}
 
-    for (std::size_t p = 0; p < partCount; ++p) {
+// Whether every part read what the first pass counted: not so when the file changed between the
+// passes.
+bool partsReadAsCounted(const std::vector<PartCount>& parts, const std::vector<PartSink>& sinks)
+{
+    for (std::size_t p = 0; p < parts.size(); ++p) {
         const PartSink& sink = sinks[p];
-        bool same = !sink.overrun &&
-                    (parts[p].firstLine == noLine || sink.report.lineCount == parts[p].lines);
-        for (int k = 0; k < 3; ++k)
-            same = same && sink.count[k] == sink.planned[k];
-        if (!same) {
-            emptyModel(model);
+        const LineStarts& starts = parts[p].starts;
+        if (sink.overrun || (starts.firstLine != noLine && sink.report.lineCount != starts.lines))
             return false;
-        }
+        for (int k = 0; k < 3; ++k)
+            if (sink.count[k] != sink.planned[k])
+                return false;
     }
+    return true;
+}
 
-    report.lineCount = lines;
+// The parts' messages, lines and fingerprint joined into the report.
+void joinReports(const std::vector<PartCount>& parts, const std::vector<PartSink>& sinks,
+                 std::uint64_t size, ObjReport& report)
+{
+    std::uint64_t hashSum = 0;
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        const ObjReport& part = sinks[p].report;
+        report.lineCount += parts[p].starts.lines;
+        hashSum += parts[p].hashSum;
+        report.skippedTriangles += part.skippedTriangles;
+        report.cutLines.add(part.cutLines);
+        report.nonFiniteVertices.add(part.nonFiniteVertices);
+        for (int f = 0; f < faceProblemCount; ++f)
+            report.faces[f].add(part.faces[f]);
+    }
     report.contentHash = finishHash(hashSum, size);
+}
+
+// The parts' triangles joined in file order, then the face normals and per-vertex triangle lists
+// built from them; the texture and normal triples are joined along with the normals.
+void joinTriangles(Model& model, int threads, std::vector<PartSink>& sinks)
+{
     std::size_t triangles[3] = {0, 0, 0};
-    for (PartSink& sink : sinks) {
-        report.skippedTriangles += sink.report.skippedTriangles;
-        report.cutLines.add(sink.report.cutLines);
-        report.nonFiniteVertices.add(sink.report.nonFiniteVertices);
-        for (int p = 0; p < faceProblemCount; ++p)
-            report.faces[p].add(sink.report.faces[p]);
+    for (const PartSink& sink : sinks) {
         triangles[0] += sink.faces.size();
         triangles[1] += sink.texCoordIndices.size();
         triangles[2] += sink.fileNormalIndices.size();
     }
-    fixSlots(model, sinks, report);
-
-    // The normals and the lists need the joined triangles; the two other joins go along with them.
     runSteps(
         threads, [&] { appendAndFree(model.faces, sinks, &PartSink::faces, triangles[0]); },
         [&] { model.faceNormals.resize(triangles[0]); });
@@ -568,5 +536,42 @@ bool readObjInParallel(Model& model, int descriptor, std::uint64_t size, int thr
                               appendAndFree(model.fileNormalIndices, sinks,
                                             &PartSink::fileNormalIndices, triangles[2]);
                           }});
+}
+
+} // namespace
+
+int objReadThreads(const ObjReadOptions& options)
+{
+    if (options.threads > 0)
+        return options.threads;
+    cpu_set_t usable;
+    if (::sched_getaffinity(0, sizeof usable, &usable) == 0)
+        return std::max(1, CPU_COUNT(&usable));
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+bool readObjInParallel(Model& model, int descriptor, std::uint64_t size, int threads,
+                       const ObjReadOptions& options, ObjReport& report)
+{
+    std::vector<PartCount> parts = cutIntoParts(size, threads, options.chunkBytes);
+    if (parts.empty() && size > 0)
+        return false;
+    threads = int(std::min(std::size_t(threads), std::max<std::size_t>(parts.size(), 1)));
+    PassProgress progress(options, size);
+    if (!countParts(descriptor, size, threads, parts, progress))
+        return false;
+    long long totals[3] = {0, 0, 0};
+    std::vector<PartSink> sinks;
+    if (!placeParts(model, parts, totals, sinks))
+        return false;
+    sizeLists(model, threads, totals);
+    readParts(descriptor, size, threads, parts, sinks, progress);
+    if (!partsReadAsCounted(parts, sinks)) {
+        emptyModel(model);
+        return false;
+    }
+    joinReports(parts, sinks, size, report);
+    fixSlots(model, sinks, report);
+    joinTriangles(model, threads, sinks);
     return true;
 }

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "mesh/model.h"
-#include "mesh/objLoader.h"
-#include "mesh/objNumbers.h"
-#include "mesh/objTokens.h"
+#include "mesh/obj/numbers.h"
+#include "mesh/obj/objReport.h"
+#include "mesh/obj/tokens.h"
 
 #include <string_view>
 

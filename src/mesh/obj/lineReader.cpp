@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The slow paths of the line reader: overlong lines and refilling the buffer from the stream.
-#include "mesh/objLineReader.h"
+#include "mesh/obj/lineReader.h"
 
 // Keeps the first characters of an overlong line and drops the rest up to its line feed.
 bool LineReader::takeLongLine(std::string_view& line)

@@ -3,10 +3,10 @@
 // from start to end, or one part of it when parts of a large file are read side by side.
 #pragma once
 
-#include "mesh/objFaces.h"
-#include "mesh/objLineReader.h"
-#include "mesh/objLoader.h"
-#include "mesh/objNumbers.h"
+#include "mesh/obj/faces.h"
+#include "mesh/obj/lineReader.h"
+#include "mesh/obj/numbers.h"
+#include "mesh/obj/objReport.h"
 
 #include <cmath>
 #include <cstring>

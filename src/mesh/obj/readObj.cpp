@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Opens the OBJ file a model is loaded from: a regular file through a stream, a named pipe
-// without waiting for a writer; a device or a socket is never read. A path that cannot be opened
-// gets the loader's one message, sent at once so that it is seen while the program runs.
-#include "mesh/objLoader.h"
+// Opens the OBJ file a model is loaded from and chooses how it is read: a regular file in parts
+// on several threads when it is large, else from start to end; a named pipe without waiting for
+// a writer; a device or a socket never. A path that cannot be opened gets the loader's one
+// message, sent at once so that it is seen while the program runs.
+#include "mesh/obj/readObj.h"
 
-#include "mesh/objParallel.h"
+#include "mesh/obj/oneThread.h"
+#include "mesh/obj/parallelReader.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -24,33 +26,10 @@ void reportUnopenable(const char* path, ObjReport& report)
     std::fflush(stdout);
 }
 
-// Reads a descriptor through the stream interface the loader uses.
-class DescriptorBuffer : public std::streambuf {
-public:
-    explicit DescriptorBuffer(int descriptor) : descriptor_(descriptor) {}
-
-protected:
-    int_type underflow() override
-    {
-        ssize_t count;
-        do
-            count = ::read(descriptor_, buffer_, sizeof buffer_);
-        while (count < 0 && errno == EINTR);
-        if (count <= 0)
-            return traits_type::eof();
-        setg(buffer_, buffer_, buffer_ + count);
-        return traits_type::to_int_type(buffer_[0]);
-    }
-
-private:
-    int descriptor_;
-    char buffer_[1 << 16];
-};
-
 // Opening a named pipe for reading normally waits for a writer, which would stop start-up for
-// good. Opening it without waiting and then reading in blocking mode reads whatever a writer
-// sends until it closes, and ends at once when there is no writer: an empty model.
-void readFifo(Model& model, const char* path, ObjReport& report)
+// good. Opened without waiting, it reads whatever a writer sends until it closes, and ends at
+// once when there is no writer: an empty model.
+void readFifo(Model& model, const char* path, const ObjReadOptions& options, ObjReport& report)
 {
     errno = 0;
     const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -58,12 +37,8 @@ void readFifo(Model& model, const char* path, ObjReport& report)
         reportUnopenable(path, report);
         return;
     }
-    const int flags = ::fcntl(descriptor, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
-    DescriptorBuffer buffer(descriptor);
-    std::istream in(&buffer);
-    readObj(model, in, report);
+    DescriptorSource source(descriptor, true, 0, options);
+    readObjFromStart(model, source, report);
     ::close(descriptor);
 }
 
@@ -79,7 +54,8 @@ UnreadKind unreadKind(const struct stat& status)
     return UnreadKind::none;
 }
 
-// Regular files are read through their descriptor, large ones in parts on several threads.
+// Regular files are read through their descriptor, large ones in parts on several threads. A
+// file that changed while it was read in parts is read again from the start.
 void readRegularFile(Model& model, const char* path, const ObjReadOptions& options,
                      ObjReport& report)
 {
@@ -94,21 +70,20 @@ void readRegularFile(Model& model, const char* path, const ObjReadOptions& optio
     const int threads = regular ? objReadThreads(options) : 1;
     const std::uint64_t size = regular ? std::uint64_t(status.st_size) : 0;
     if (threads > 1 && size >= options.parallelFromBytes &&
-        readObjInParallel(model, descriptor, size, threads, options.chunkBytes, report)) {
+        readObjInParallel(model, descriptor, size, threads, options, report)) {
         ::close(descriptor);
         return;
     }
     if (::lseek(descriptor, 0, SEEK_SET) == 0 || !regular) {
-        DescriptorBuffer buffer(descriptor);
-        std::istream in(&buffer);
-        readObj(model, in, report);
+        DescriptorSource source(descriptor, false, size, options);
+        readObjFromStart(model, source, report);
     }
     ::close(descriptor);
 }
 
 } // namespace
 
-ObjReport loadObjReporting(Model& model, const char* path, const ObjReadOptions& options)
+ObjReport readObj(Model& model, const char* path, const ObjReadOptions& options)
 {
     ObjReport report;
     struct stat status;
@@ -118,7 +93,7 @@ ObjReport loadObjReporting(Model& model, const char* path, const ObjReadOptions&
     if (report.unread != UnreadKind::none)
         return report;
     if (found && S_ISFIFO(status.st_mode)) {
-        readFifo(model, path, report);
+        readFifo(model, path, options, report);
         return report;
     }
     // A directory opens on this system and reads as an empty file.
@@ -129,5 +104,5 @@ ObjReport loadObjReporting(Model& model, const char* path, const ObjReadOptions&
 
 void Model::loadObj(const char* path)
 {
-    loadObjReporting(*this, path);
+    readObj(*this, path);
 }

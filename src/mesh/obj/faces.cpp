@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The slow paths of face lines: corner parts in any number syntax, and why a line lost triangles.
-#include "mesh/objFaces.h"
+#include "mesh/obj/faces.h"
 
-#include "mesh/objNumbers.h"
+#include "mesh/obj/numbers.h"
 
 #include <algorithm>
 #include <vector>

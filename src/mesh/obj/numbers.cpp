@@ -2,7 +2,7 @@
 // Plain decimals are converted by one exact division or with from_chars, both rounding correctly
 // as sscanf does; every form the fast path does not fully recognise goes back to sscanf, so the
 // two never disagree.
-#include "mesh/objNumbers.h"
+#include "mesh/obj/numbers.h"
 
 #include <charconv>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // The word mixer behind the file fingerprint: two multiplications per word (one of them for the
 // position), with no chain from one word to the next, so that the loop runs at the processor's
 // multiply rate; the sum is mixed thoroughly once at the end.
-#include "mesh/contentHash.h"
+#include "mesh/obj/contentHash.h"
 
 #include <algorithm>
 #include <cstring>

@@ -12,6 +12,7 @@
 #include "mesh/obj/contentHash.h"
 #include "mesh/obj/lineStarts.h"
 #include "mesh/obj/lines.h"
+#include "mesh/obj/listMemory.h"
 
 #include <algorithm>
 #include <atomic>
@@ -275,7 +276,7 @@ template <class... Steps> void runSteps(int threads, const Steps&... steps)
 void appendAndFree(std::vector<IndexTriple>& to, std::vector<PartSink>& sinks,
                    std::vector<IndexTriple> PartSink::*list, std::size_t total)
 {
-    to.reserve(total);
+    reserveLarge(to, total);
     for (PartSink& sink : sinks) {
         std::vector<IndexTriple>& from = sink.*list;
         to.insert(to.end(), from.begin(), from.end());
@@ -450,11 +451,14 @@ bool placeParts(Model& model, const std::vector<PartCount>& parts, long long (&t
 // cost page faults: the four lists take them side by side.
 void sizeLists(Model& model, int threads, const long long (&totals)[3])
 {
+    const auto size = [](auto& list, long long length) {
+        reserveLarge(list, std::size_t(length));
+        list.resize(std::size_t(length));
+    };
     runSteps(
-        threads, [&] { model.vertices.resize(std::size_t(totals[0])); },
-        [&] { model.vertexFaces.resize(std::size_t(totals[0])); },
-        [&] { model.texCoords.resize(std::size_t(totals[1])); },
-        [&] { model.fileNormals.resize(std::size_t(totals[2])); });
+        threads, [&] { size(model.vertices, totals[0]); },
+        [&] { size(model.vertexFaces, totals[0]); }, [&] { size(model.texCoords, totals[1]); },
+        [&] { size(model.fileNormals, totals[2]); });
 }
 
 // The second pass, on all threads: each part's lines, from its first line to the next part's.
@@ -526,7 +530,10 @@ void joinTriangles(Model& model, int threads, std::vector<PartSink>& sinks)
     }
     runSteps(
         threads, [&] { appendAndFree(model.faces, sinks, &PartSink::faces, triangles[0]); },
-        [&] { model.faceNormals.resize(triangles[0]); });
+        [&] {
+            reserveLarge(model.faceNormals, triangles[0]);
+            model.faceNormals.resize(triangles[0]);
+        });
     buildNormalsAndLists(model, threads,
                          {[&] {
                               appendAndFree(model.texCoordIndices, sinks,

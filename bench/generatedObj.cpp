@@ -7,7 +7,6 @@
 namespace {
 
 constexpr int columnCount = 1001;
-constexpr int rowCount = 501;
 
 // One "f" line whose corners use the same index for position, coordinate and normal.
 void writeFace(std::FILE* out, std::initializer_list<int> corners)
@@ -20,7 +19,7 @@ void writeFace(std::FILE* out, std::initializer_list<int> corners)
 
 } // namespace
 
-bool writeHeightField(const std::string& path, FaceShape shape)
+bool writeHeightField(const std::string& path, FaceShape shape, int rowCount)
 {
     std::FILE* out = std::fopen(path.c_str(), "w");
     if (out == nullptr)

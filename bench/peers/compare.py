@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Skyvarn beside its peers, measured in one run on the same generated files: OBJ loading against
-tinyobjloader, fast_obj and rapidobj (on all cores and on two), crease normals against assimp's smooth-normal step, start-up against a trivial
+tinyobjloader, fast_obj and rapidobj (on all cores, on two and on one), the peak memory per
+triangle at one, four and ten million triangles, crease normals against assimp's smooth-normal step, start-up against a trivial
 freeglut viewer, and frame drawing against client vertex arrays. Every pair is measured in
 alternating rounds; the table gives the median, the spread (lowest to highest round) and the
 ratio Skyvarn / peer of the medians, with the range of the per-round ratios. Run through
@@ -36,7 +37,7 @@ class Pair:
     def cells(self):
         ratios = [a / b for a, b in zip(self.ours, self.theirs)]
         ratio = self.ratio()
-        verdict = ""
+        verdict = getattr(self, "verdict", "")
         if self.target is not None:
             verdict = f"≤ {self.target:g}×: {'met' if ratio <= self.target else 'missed'}"
         return [f"{self.measure} — vs {self.peer}", spread(self.ours, self.unit),
@@ -53,6 +54,8 @@ def show(value, unit):
         return f"{value * 1e6:.0f} µs"
     if unit == "ms":
         return f"{value:.1f} ms"
+    if unit == "B":
+        return f"{value:.1f} B"
     return f"{value / 1024:.1f} MB"  # kibibytes in, megabytes of 1024 KiB out
 
 
@@ -83,6 +86,9 @@ def run_child(command, env=None, cwd=None, usage_out=None):
 # built in.
 LOAD_PEERS = {"tinyobj": "tinyobjloader", "fastobj": "fast_obj", "rapidobj": "rapidobj"}
 TWO_CORES = ["taskset", "-c", "0,1"]
+ONE_CORE = ["taskset", "-c", "0"]
+# The model's memory per triangle, at one, four and ten million triangles.
+BYTES_PER_TRIANGLE_TARGET = 80
 
 
 def load_rounds(probe, path, loaders, rounds, prefix=()):
@@ -116,7 +122,7 @@ def measure_loading(probe, files, rounds, big_files):
         ours = results["skyvarn"]
         for peer in peers:
             name = LOAD_PEERS[peer]
-            target = {"tinyobj": 0.5, "rapidobj": 1.0 if big else None}.get(peer)
+            target = {"tinyobj": 0.5, "rapidobj": 0.85 if big else None}.get(peer)
             rows.append(pair(f"Load {label}, wall time, all cores", name, "s", target, ours,
                              results[peer], 0))
         rows.append(pair(f"Load {label}, processor time, all threads", "tinyobjloader", "s", None,
@@ -128,14 +134,37 @@ def measure_loading(probe, files, rounds, big_files):
         if len(set(counts.values())) > 1:
             rows[-1].measure += f" [triangles: {counts}]"
         if big:
-            two = load_rounds(probe, path, ["skyvarn"] + [p for p in peers if p != "tinyobj"],
-                              rounds, TWO_CORES)
-            for peer in two:
-                if peer != "skyvarn":
-                    rows.append(pair(f"Load {label}, wall time, two cores (taskset -c 0,1)",
-                                     LOAD_PEERS[peer], "s", 1.0 if peer == "fastobj" else None,
-                                     two["skyvarn"], two[peer], 0))
+            few_peers = ["skyvarn"] + [p for p in peers if p != "tinyobj"]
+            for cores, prefix, target in (("two cores", TWO_CORES, 1.0),
+                                          ("one core", ONE_CORE, 1.4)):
+                few = load_rounds(probe, path, few_peers, rounds, prefix)
+                for peer in few:
+                    if peer != "skyvarn":
+                        rows.append(pair(f"Load {label}, wall time, {cores} "
+                                         f"({' '.join(prefix)})", LOAD_PEERS[peer], "s",
+                                         target if peer == "fastobj" else None,
+                                         few["skyvarn"], few[peer], 0))
         print(f"  {label}: done", file=sys.stderr)
+    return rows
+
+
+def measure_memory(probe, files, rounds):
+    """Peak memory of the loads of growing files, per triangle, beside fast_obj's: the model's
+    lists grow linearly with the triangles, and the target is on the bytes per triangle."""
+    out, _ = run_child([probe, "peers"])
+    peer = "fastobj" if "fastobj" in out.split() else "tinyobj"
+    rows = []
+    for path in files:
+        results = load_rounds(probe, path, ["skyvarn", peer], rounds)
+        triangles = results["skyvarn"][0][3]
+        ours = statistics.median(r[2] for r in results["skyvarn"]) * 1024 / triangles
+        theirs = statistics.median(r[2] for r in results[peer]) * 1024 / triangles
+        met = "met" if ours <= BYTES_PER_TRIANGLE_TARGET else "missed"
+        row = Pair(f"Peak memory per triangle, {path.name} ({triangles / 1e6:g}M triangles)",
+                   LOAD_PEERS[peer], "B")
+        row.add(ours, theirs)
+        row.verdict = f"≤ {BYTES_PER_TRIANGLE_TARGET} B: {met}"
+        rows.append(row)
     return rows
 
 
@@ -234,6 +263,10 @@ def main():
             print(f"note: no sample folder {args.samples}; its rows are left out", file=sys.stderr)
         print("Loading ...", file=sys.stderr)
         rows = measure_loading(probe, files, args.rounds, files[:2])
+        print("Memory at 1, 4 and 10 million triangles ...", file=sys.stderr)
+        run_child([probe, "generate-large", work])
+        rows += measure_memory(probe, [million, work / "million4.obj", work / "million10.obj"],
+                               min(args.rounds, 3))
         if args.loading_only:
             print_summary(args, rows)
             return

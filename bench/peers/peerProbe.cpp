@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // One process of the side-by-side comparison, run by bench/peers/compare.py:
 //   peerProbe generate DIR               writes million.obj and millionQuads.obj into DIR
+//   peerProbe generate-large DIR         writes million4.obj and million10.obj (4 and 10 million
+//                                        triangles) into DIR
 //   peerProbe peers                      names the loading peers built in
 //   peerProbe load LOADER FILE           loads FILE once with skyvarn, tinyobj, fastobj or
 //                                        rapidobj and prints "seconds processorSeconds
@@ -55,6 +57,16 @@ int generate(const std::string& directory)
 {
     const bool written = writeHeightField(directory + "/million.obj", FaceShape::triangles) &&
                          writeHeightField(directory + "/millionQuads.obj", FaceShape::quads);
+    if (!written)
+        std::fprintf(stderr, "peerProbe: cannot write into %s\n", directory.c_str());
+    return written ? 0 : 1;
+}
+
+int generateLarge(const std::string& directory)
+{
+    const bool written =
+        writeHeightField(directory + "/million4.obj", FaceShape::triangles, 2001) &&
+        writeHeightField(directory + "/million10.obj", FaceShape::triangles, 5001);
     if (!written)
         std::fprintf(stderr, "peerProbe: cannot write into %s\n", directory.c_str());
     return written ? 0 : 1;
@@ -176,7 +188,8 @@ int compareNormals(const char* path, int rounds)
 
 int usage()
 {
-    std::fputs("usage: peerProbe generate DIR | load skyvarn|tinyobj|fastobj|rapidobj FILE |"
+    std::fputs("usage: peerProbe generate DIR | generate-large DIR | load "
+               "skyvarn|tinyobj|fastobj|rapidobj FILE |"
                " normals FILE ROUNDS\n",
                stderr);
     return 2;
@@ -188,6 +201,8 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "generate") == 0)
         return generate(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "generate-large") == 0)
+        return generateLarge(argv[2]);
     if (argc == 2 && std::strcmp(argv[1], "peers") == 0) {
         std::puts("tinyobj"
 #if SKYVARN_PEER_FAST_OBJ

@@ -150,20 +150,17 @@ std::string checkSceneFolder(const std::string& folder)
 std::uint64_t loadSceneModels(const std::string& folder)
 {
     std::vector<std::uint64_t> fileHashes;
-    for (const SceneModel& file : sceneModels)
-        fileHashes.push_back(loadModelFile(*file.model, scenePath(folder, file.fileName)));
-    return sceneKey(fileHashes);
-}
-
-std::uint64_t loadModelFile(Model& model, const std::string& path)
-{
-    const ObjReport report = readModelFile(model, path);
-    for (const Problem& problem : fileProblems(report, model)) {
-        const std::string line = problem.line > 0 ? ":" + std::to_string(problem.line) : "";
-        std::fprintf(stderr, "skyvarn: %s%s: %s\n", path.c_str(), line.c_str(),
-                     problem.text.c_str());
+    for (const SceneModel& file : sceneModels) {
+        const std::string path = scenePath(folder, file.fileName);
+        const ObjReport report = readModelFile(*file.model, path);
+        for (const Problem& problem : fileProblems(report, *file.model)) {
+            const std::string line = problem.line > 0 ? ":" + std::to_string(problem.line) : "";
+            std::fprintf(stderr, "skyvarn: %s%s: %s\n", path.c_str(), line.c_str(),
+                         problem.text.c_str());
+        }
+        fileHashes.push_back(report.contentHash);
     }
-    return report.contentHash;
+    return sceneKey(fileHashes);
 }
 
 std::string noSceneNotice(const std::string& folder)

@@ -2,8 +2,6 @@
 // Where the seven scene files are read from, and reading them into the scene models.
 #pragma once
 
-#include "mesh/model.h"
-
 #include <cstdint>
 #include <string>
 
@@ -19,11 +17,6 @@ std::string checkSceneFolder(const std::string& folder);
 // Reads the seven files into the models, in their construction order, each file completely
 // before the next. Returns the scene's key for its race records, made from the files' bytes.
 std::uint64_t loadSceneModels(const std::string& folder);
-
-// Reads one model file as every model of the program is read, with the loader's messages on
-// standard error (one line per problem, "skyvarn: PATH: ..." or "skyvarn: PATH:LINE: ...") and
-// the progress line of a long load. Returns the fingerprint of the file's bytes.
-std::uint64_t loadModelFile(Model& model, const std::string& path);
 
 // What the window says when the folder holds none of the seven files; empty when it holds any.
 std::string noSceneNotice(const std::string& folder);

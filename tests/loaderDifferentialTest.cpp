@@ -250,12 +250,16 @@ TEST(LineStarts, BothCountersCountEveryLineKindInAnyWindow)
 #if defined(__SSE2__)
     counters.push_back(countLineStartsSse2);
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (hasAvx2())
+        counters.push_back(countLineStartsAvx2);
+#endif
     std::vector<std::string> texts(std::begin(quirks), std::end(quirks));
     texts.push_back(generatedMix(40));
     texts.push_back("\n\n\nv\nvt\nvn\nf\nvx\n\n" + std::string(40, 'v') + "\nf");
     for (const std::string& text : texts) {
         for (std::size_t begin = 0; begin < std::min<std::size_t>(text.size(), 40); ++begin) {
-            for (const std::size_t length : {1, 2, 15, 16, 17, 31, 33, 1000}) {
+            for (const std::size_t length : {1, 2, 15, 16, 17, 31, 32, 33, 63, 64, 65, 1000}) {
                 if (begin + length > text.size())
                     continue;
                 LineStarts expected;

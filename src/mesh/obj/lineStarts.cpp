@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define SKYVARN_LINE_STARTS_AVX2 1
+#endif
 
 void countLineStartsPortable(const char* bytes, std::size_t length, bool atLineStart,
                              std::uint64_t at, LineStarts& count)
@@ -79,9 +83,71 @@ void countLineStartsSse2(const char* bytes, std::size_t length, bool atLineStart
 }
 #endif
 
+#if SKYVARN_LINE_STARTS_AVX2
+namespace {
+
+__attribute__((target("avx2"))) inline unsigned mask(__m256i bytes32, char c)
+{
+    return unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes32, _mm256_set1_epi8(c))));
+}
+
+__attribute__((target("popcnt"))) inline int bitCount(unsigned x)
+{
+    return int(_mm_popcnt_u32(x));
+}
+
+} // namespace
+
+__attribute__((target("avx2,popcnt"))) void countLineStartsAvx2(const char* bytes,
+                                                                std::size_t length,
+                                                                bool atLineStart, std::uint64_t at,
+                                                                LineStarts& count)
+{
+    // Thirty-two bytes at a time, as countLineStartsSse2 does sixteen, with the processor's own
+    // population count.
+    unsigned carry = atLineStart ? 1 : 0;
+    std::size_t b = 0;
+    for (; b + 32 <= length; b += 32) {
+        const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + b));
+        const unsigned feeds = mask(here, '\n');
+        const unsigned starts = (feeds << 1) | carry;
+        carry = feeds >> 31;
+        if (starts == 0)
+            continue;
+        if (count.firstLine == noLine)
+            count.firstLine = at + b + std::size_t(__builtin_ctz(starts));
+        count.lines += bitCount(starts);
+        count.faceLines += bitCount(starts & mask(here, 'f'));
+        const unsigned vertexLines = starts & mask(here, 'v');
+        if (vertexLines == 0)
+            continue;
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + b + 1));
+        const int texCoords = bitCount(vertexLines & mask(next, 't'));
+        const int normals = bitCount(vertexLines & mask(next, 'n'));
+        count.lists[0] += bitCount(vertexLines) - texCoords - normals;
+        count.lists[1] += texCoords;
+        count.lists[2] += normals;
+    }
+    if (b < length) // the rest, with the line start the last line feed carries over
+        countLineStartsSse2(bytes + b, length - b, carry != 0, at + b, count);
+}
+
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+    return has;
+}
+#endif
+
 void countLineStarts(const char* bytes, std::size_t length, bool atLineStart, std::uint64_t at,
                      LineStarts& count)
 {
+#if SKYVARN_LINE_STARTS_AVX2
+    if (hasAvx2()) {
+        countLineStartsAvx2(bytes, length, atLineStart, at, count);
+        return;
+    }
+#endif
 #if defined(__SSE2__)
     countLineStartsSse2(bytes, length, atLineStart, at, count);
 #else

@@ -26,10 +26,16 @@ void countLineStarts(const char* bytes, std::size_t length, bool atLineStart, st
 // that starts at the last byte, and room for the sixteen-byte loads.
 constexpr std::size_t lineStartSlack = 1 + 16;
 
-// The two ways countLineStarts may take, for the tests: sixteen bytes at a time where the
-// processor has SSE2, and byte by byte through memchr, which every processor can run.
+// The ways countLineStarts may take, for the tests: thirty-two or sixteen bytes at a time where
+// the processor has AVX2 or SSE2, and byte by byte through memchr, which every processor can run.
 void countLineStartsPortable(const char* bytes, std::size_t length, bool atLineStart,
                              std::uint64_t at, LineStarts& count);
+#if defined(__x86_64__) && defined(__GNUC__)
+// Thirty-two bytes at a time, where the processor has AVX2 (countLineStarts asks it first).
+void countLineStartsAvx2(const char* bytes, std::size_t length, bool atLineStart, std::uint64_t at,
+                         LineStarts& count);
+bool hasAvx2();
+#endif
 #if defined(__SSE2__)
 void countLineStartsSse2(const char* bytes, std::size_t length, bool atLineStart, std::uint64_t at,
                          LineStarts& count);

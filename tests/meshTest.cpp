@@ -634,6 +634,25 @@ TEST(ObjFile, DevicesAndSocketsAreNotRead)
 
 // The fingerprint depends on the bytes alone: not on the pieces they arrive in, nor on whether
 // they come from a file, a pipe or a stream.
+// The word mixer four words at a time, where the processor can, against one word at a time: the
+// same sum for every length, start and word position, the positions' wrap-around included.
+TEST(ObjReport, ContentHashOfWideWordsEqualsTheWordByWordOne)
+{
+    std::string bytes(300, '\0');
+    std::uint64_t state = 12345;
+    for (char& c : bytes) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        c = char(state >> 56);
+    }
+    for (const std::uint64_t firstWord :
+         {std::uint64_t(0), std::uint64_t(7), ~std::uint64_t(0) - 5})
+        for (std::size_t begin = 0; begin < 16; ++begin)
+            for (std::size_t length = 0; begin + length <= bytes.size(); length += 7)
+                ASSERT_EQ(hashWords(bytes.data() + begin, length, firstWord),
+                          hashWordsPortable(bytes.data() + begin, length, firstWord))
+                    << begin << " " << length << " " << firstWord;
+}
+
 TEST(ObjReport, ContentHashDependsOnTheBytesAlone)
 {
     std::string text = vertexLines(3000) + "f 1 2 3\n";

@@ -11,6 +11,9 @@
 // a multiple of 8 except for the part that ends the file, whose last word is padded with zeros.
 std::uint64_t hashWords(const char* data, std::size_t byteCount, std::uint64_t firstWord);
 
+// The same one word at a time, which hashWords is where the processor has no AVX2; for the tests.
+std::uint64_t hashWordsPortable(const char* data, std::size_t byteCount, std::uint64_t firstWord);
+
 // The fingerprint of a file of `length` bytes from the sum of hashWords over all its parts.
 std::uint64_t finishHash(std::uint64_t wordSum, std::uint64_t length);
 

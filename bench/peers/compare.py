@@ -157,12 +157,11 @@ def measure_memory(probe, files, rounds):
     for path in files:
         results = load_rounds(probe, path, ["skyvarn", peer], rounds)
         triangles = results["skyvarn"][0][3]
-        ours = statistics.median(r[2] for r in results["skyvarn"]) * 1024 / triangles
-        theirs = statistics.median(r[2] for r in results[peer]) * 1024 / triangles
-        met = "met" if ours <= BYTES_PER_TRIANGLE_TARGET else "missed"
         row = Pair(f"Peak memory per triangle, {path.name} ({triangles / 1e6:g}M triangles)",
                    LOAD_PEERS[peer], "B")
-        row.add(ours, theirs)
+        for ours, theirs in zip(results["skyvarn"], results[peer]):
+            row.add(ours[2] * 1024 / triangles, theirs[2] * 1024 / triangles)
+        met = "met" if statistics.median(row.ours) <= BYTES_PER_TRIANGLE_TARGET else "missed"
         row.verdict = f"≤ {BYTES_PER_TRIANGLE_TARGET} B: {met}"
         rows.append(row)
     return rows

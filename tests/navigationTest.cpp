@@ -351,3 +351,19 @@ TEST_F(Navigation, FirstPersonEyeIsEightBehindAndTwoAbove)
 }
 
 } // namespace
+
+TEST_F(Navigation, TheEyeOrbitsAndZoomsAboutTheOverviewCentreAndHomeBringsItBack)
+{
+    viewer.cameraTarget = {0, 30, 0};
+    viewer.cameraEye = {0, 110, 150};
+    viewer.homeEye = viewer.cameraEye;
+    hold({+1, 0, 0, 0}, 45); // a quarter turn: the eye swings from +z to -x about the centre
+    expectVec3Near(viewer.cameraEye, {-150, 110, 0}, 1e-3f);
+    hold({0, 0, +1, 0});
+    const Vec3 offset = viewer.cameraEye - viewer.cameraTarget;
+    expectVec3Near(offset, {-147, 78.4f, 0}, 1e-3f); // 0.98 of (-150, 80, 0)
+    viewer.homeKey = true;
+    hold({}, 1);
+    expectVec3Eq(viewer.cameraEye, {0, 110, 150});
+    EXPECT_FALSE(viewer.homeKey);
+}

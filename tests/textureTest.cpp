@@ -186,3 +186,36 @@ TEST_F(GeneratedTextures, ChainsMatchIndependentComputation)
 }
 
 } // namespace
+
+TEST(UvCheckTexture, CheckerOfFourTexelCellsOverRedAlongUAndGreenAlongV)
+{
+    generateUvCheckTexture();
+    const TextureMipChain& t = uvCheckTexture;
+    // Light cell at the origin, dark beside it; the corners show the two gradients' ends.
+    const unsigned char* origin = t.texel(0, 0, 0);
+    EXPECT_EQ(origin[0], 40);
+    EXPECT_EQ(origin[1], 40);
+    EXPECT_EQ(origin[2], 160);
+    EXPECT_EQ(t.texel(0, 0, 4)[2], 80);
+    EXPECT_EQ(t.texel(0, 4, 4)[2], 160);
+    EXPECT_EQ(t.texel(0, 31, 31)[0], 255); // cell (7, 7): light
+    EXPECT_EQ(t.texel(0, 31, 31)[1], 255);
+    EXPECT_EQ(t.texel(0, 0, 31)[0], 127); // cell (0, 7): dark, half of 255
+    EXPECT_EQ(t.texel(0, 0, 31)[1], 20);
+    // Within a cell, red grows along a row and green down a column.
+    for (int i = 1; i < 32; ++i) {
+        if (i % 4 == 0)
+            continue;
+        EXPECT_GT(t.texel(0, 1, i)[0], t.texel(0, 1, i - 1)[0]) << i;
+        EXPECT_GT(t.texel(0, i, 1)[1], t.texel(0, i - 1, 1)[1]) << i;
+    }
+    // The 1 by 1 level is the rounded mean of the whole top level, alpha opaque throughout.
+    for (int channel = 0; channel < 4; ++channel) {
+        long sum = 0;
+        for (int row = 0; row < 32; ++row)
+            for (int column = 0; column < 32; ++column)
+                sum += t.texel(0, row, column)[channel];
+        EXPECT_NEAR(t.texel(5, 0, 0)[channel], double(sum) / 1024, 1.0) << channel;
+    }
+    EXPECT_EQ(t.texel(5, 0, 0)[3], 255);
+}

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Command-line options: --scene, --no-records, --screenshot, --help (-h) and --version beside the
-// options GLUT reads itself.
+// Command-line options: --scene, --no-records, --screenshot, --help (-h), --version and a model
+// file beside the options GLUT reads itself.
 #include "app/commandLine.h"
 
 #include <optional>
@@ -54,8 +54,19 @@ CommandLine failure(std::string error)
 CommandLine readCommandLine(const std::vector<std::string>& arguments)
 {
     CommandLine result;
+    bool optionsEnded = false; // after "--", every argument is a file name
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
+        if (optionsEnded || argument.empty() || argument[0] != '-') {
+            if (argument.empty() || !result.modelFile.empty())
+                return failure("unexpected argument '" + argument + "'");
+            result.modelFile = argument;
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
         if (argument == "--help" || argument == "-h") {
             result.action = CommandAction::showHelp;
             return result;
@@ -87,9 +98,7 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments)
             result.screenshotFile = *file;
             continue;
         }
-        if (!argument.empty() && argument[0] == '-')
-            return failure("unknown option '" + argument + "'");
-        return failure("unexpected argument '" + argument + "'");
+        return failure("unknown option '" + argument + "'");
     }
     return result;
 }
@@ -98,8 +107,10 @@ std::string usageText()
 {
     return "Usage: skyvarn [GLUT options] [--scene DIR] [--no-records]\n"
            "               [--screenshot OUT.png]\n"
+           "       skyvarn [GLUT options] [--scene DIR] FILE.obj\n"
            "       skyvarn --help | --version\n"
            "Shows a small 3D city; drive its streets and race against the clock.\n"
+           "With FILE.obj, shows that model alone, on the scene's ground; Home frames it again.\n"
            "\n"
            "  --scene DIR   read the seven scene files from DIR\n"
            "  --no-records  neither read nor save the best race of the scene\n"

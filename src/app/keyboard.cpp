@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Held-key bookkeeping for the arrow keys and A/S, Q/W; F12 asks for a screenshot; ESC quits.
+// Held-key bookkeeping for the arrow keys and A/S, Q/W; Home asks for the first view, F12 for a
+// screenshot; ESC quits.
 #include "app/keyboard.h"
 
 #include "frame/viewerState.h"
@@ -63,6 +64,8 @@ void onSpecialDown(int key, int, int)
 {
     if (key == GLUT_KEY_F12)
         viewer.shotAsked = true; // the next frame is saved
+    if (key == GLUT_KEY_HOME)
+        viewer.homeKey = true;
     recordKey(true, key, true);
     glutPostRedisplay();
 }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Entry point: the command line, the scene files, the window, the callbacks, the one-time set-up
-// and the main loop.
+// Entry point: the command line, the scene files or the model view's file, the window, the
+// callbacks, the one-time set-up and the main loop.
 #include "app/commandLine.h"
 #include "app/keyboard.h"
 #include "app/menus.h"
+#include "app/modelView.h"
 #include "app/sceneModels.h"
 #include "app/startup.h"
 #include "app/windowSystem.h"
@@ -69,24 +70,35 @@ CommandLine runOptions(int argc, char** argv)
     return line;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+void openCity(const CommandLine& line)
 {
-    const CommandLine line = runOptions(argc, argv);
     const std::uint64_t sceneKey = loadSceneModels(line.sceneFolder);
     viewer.notice = noSceneNotice(line.sceneFolder);
-    viewer.shotFile = line.screenshotFile;
     // Without records the race still keeps its best run, for this run of the program only.
     if (line.records)
         openRaceRecords(race.records,
                         recordFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")), sceneKey,
                         std::cerr);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const CommandLine line = runOptions(argc, argv);
+    std::string title = "Skyvarn";
+    if (line.modelFile.empty()) {
+        openCity(line);
+    } else {
+        openModelView(line.modelFile, line.sceneFolder); // no race, so no records either
+        title = modelViewTitle(line.modelFile);
+    }
+    viewer.shotFile = line.screenshotFile;
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH | GLUT_RGB);
     glutInitWindowPosition(windowX, windowY);
     glutInitWindowSize(windowSide, windowSide);
-    glutCreateWindow("Skyvarn");
+    glutCreateWindow(title.c_str());
     glutDisplayFunc(displayFrame);
     glutIdleFunc(displayFrame);
     glutReshapeFunc(onReshape);

@@ -21,15 +21,6 @@
 
 namespace {
 
-std::string scenePath(const std::string& folder, const char* name)
-{
-    if (folder.empty())
-        return name;
-    if (folder.back() == '/')
-        return folder + name;
-    return folder + '/' + name;
-}
-
 // Any entry of one of the seven names counts, even one that cannot be read: its model reports it.
 bool folderHoldsSceneFile(const std::string& folder)
 {
@@ -129,6 +120,29 @@ std::vector<Problem> fileProblems(const ObjReport& report, const Model& model)
 }
 } // namespace
 
+std::string scenePath(const std::string& folder, const char* name)
+{
+    if (folder.empty())
+        return name;
+    if (folder.back() == '/')
+        return folder + name;
+    return folder + '/' + name;
+}
+
+LoadedFile loadReportedModel(Model& model, const std::string& path)
+{
+    const ObjReport report = readModelFile(model, path);
+    LoadedFile loaded{report.contentHash, {}};
+    for (const Problem& problem : fileProblems(report, model)) {
+        const std::string line = problem.line > 0 ? ":" + std::to_string(problem.line) : "";
+        std::fprintf(stderr, "skyvarn: %s%s: %s\n", path.c_str(), line.c_str(),
+                     problem.text.c_str());
+        if (problem.line == 0 && loaded.fileProblem.empty())
+            loaded.fileProblem = problem.text;
+    }
+    return loaded;
+}
+
 std::string chooseSceneFolder(const std::string& sceneOption)
 {
     if (!sceneOption.empty() || folderHoldsSceneFile(""))
@@ -150,16 +164,9 @@ std::string checkSceneFolder(const std::string& folder)
 std::uint64_t loadSceneModels(const std::string& folder)
 {
     std::vector<std::uint64_t> fileHashes;
-    for (const SceneModel& file : sceneModels) {
-        const std::string path = scenePath(folder, file.fileName);
-        const ObjReport report = readModelFile(*file.model, path);
-        for (const Problem& problem : fileProblems(report, *file.model)) {
-            const std::string line = problem.line > 0 ? ":" + std::to_string(problem.line) : "";
-            std::fprintf(stderr, "skyvarn: %s%s: %s\n", path.c_str(), line.c_str(),
-                         problem.text.c_str());
-        }
-        fileHashes.push_back(report.contentHash);
-    }
+    for (const SceneModel& file : sceneModels)
+        fileHashes.push_back(
+            loadReportedModel(*file.model, scenePath(folder, file.fileName)).contentHash);
     return sceneKey(fileHashes);
 }
 

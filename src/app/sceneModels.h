@@ -2,6 +2,8 @@
 // Where the seven scene files are read from, and reading them into the scene models.
 #pragma once
 
+#include "mesh/model.h"
+
 #include <cstdint>
 #include <string>
 
@@ -13,6 +15,20 @@ std::string chooseSceneFolder(const std::string& sceneOption);
 // Why a --scene folder cannot be read, as "FOLDER: reason"; empty when it can. An unreadable
 // --scene folder is a mistake on the command line, not a set of missing files.
 std::string checkSceneFolder(const std::string& folder);
+
+// A file of the folder: the bare name for the working directory (an empty folder).
+std::string scenePath(const std::string& folder, const char* name);
+
+// What reading one file gave besides the model.
+struct LoadedFile {
+    std::uint64_t contentHash; // fingerprint of its bytes
+    std::string fileProblem;   // what is wrong with the file as a whole, in the words of its
+                               // message ("cannot be opened: ..."); empty when nothing is
+};
+
+// Reads one OBJ file into a model with the loader's messages: a line on standard error for each
+// problem it meets.
+LoadedFile loadReportedModel(Model& model, const std::string& path);
 
 // Reads the seven files into the models, in their construction order, each file completely
 // before the next. Returns the scene's key for its race records, made from the files' bytes.

@@ -3,6 +3,7 @@
 #include "app/startup.h"
 
 #include "frame/frame.h"
+#include "frame/framing.h"
 #include "frame/viewerState.h"
 #include "mesh/scene.h"
 #include "render/materials.h"
@@ -19,10 +20,6 @@ const GLfloat light0Diffuse[4] = {1, 1, 1, 1};
 const GLfloat light0Specular[4] = {1, 1, 1, 1};
 const GLfloat light1Diffuse[4] = {0.2f, 0.2f, 0.3f, 1};
 const GLfloat light1Specular[4] = {0.1f, 0.1f, 0.1f, 1};
-
-constexpr double fieldOfViewDegrees = 65;
-constexpr double nearPlane = 0.1;
-constexpr double farPlane = 1000;
 
 void setUpLights()
 {
@@ -48,13 +45,21 @@ void loadProjectionAndFirstView()
     gluLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, 0, 1, 0);
 }
 
+// The model view draws the scene's ground and sky, then the model.
+Model* const modelViewList[] = {&groundModel, &skyModel, &viewedModel};
+
 void buildSceneList()
 {
-    for (const SceneModel& entry : sceneModels) {
-        SceneList.push_back(entry.model);
-        // Texture names need a current context, which exists from here on.
-        glGenTextures(1, &entry.model->textureName);
+    if (viewer.modelView) {
+        for (Model* model : modelViewList)
+            SceneList.push_back(model);
+    } else {
+        for (const SceneModel& entry : sceneModels)
+            SceneList.push_back(entry.model);
     }
+    // Texture names need a current context, which exists from here on.
+    for (Model* model : SceneList)
+        glGenTextures(1, &model->textureName);
 }
 
 } // namespace
@@ -80,6 +85,7 @@ void initScene()
     generateBrownGrainTexture();
     generateGreenTexture();
     generateCreamTexture();
+    generateUvCheckTexture();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     buildSceneList();
     applyDesignMaterials();

@@ -18,7 +18,7 @@ constexpr float cameraClimbUnits = 2;  // world units the overview eye climbs or
 constexpr float cameraClimbFrames = 5; // in this many frames; applied as key * 2 / 5, in that order
 constexpr float cameraHeightFloor = 0.3f;
 constexpr float cameraZoomIn = 0.98f;
-constexpr float cameraNearest = 0.5f; // zoom in only while farther than this from the origin
+constexpr float cameraNearest = 0.5f; // zoom in only while farther than this from the centre
 constexpr float cameraFarthest = 350; // zoom out only while nearer than this
 constexpr float lightStepDegrees = 2;
 constexpr float playerTurnStepDegrees = 1.4f;
@@ -46,17 +46,20 @@ float wrapDegrees(float angle)
     return angle;
 }
 
+// The eye orbits and zooms about the overview centre; in the city that is the origin, where
+// subtracting and adding it back changes no bit of the eye.
 void navigateCamera()
 {
     Vec3& eye = viewer.cameraEye;
+    const Vec3 centre = viewer.cameraTarget;
     if (viewer.turnKey != 0) {
         const float a = radians(float(viewer.turnKey) * cameraOrbitStepDegrees);
         const float c = std::cos(a);
         const float s = std::sin(a);
-        const float x = eye.x * c - eye.z * s;
-        const float z = eye.x * s + eye.z * c;
-        eye.x = x;
-        eye.z = z;
+        const float dx = eye.x - centre.x;
+        const float dz = eye.z - centre.z;
+        eye.x = centre.x + (dx * c - dz * s);
+        eye.z = centre.z + (dx * s + dz * c);
     }
     if (viewer.upDownKey != 0) {
         eye.y += float(viewer.upDownKey) * cameraClimbUnits / cameraClimbFrames;
@@ -66,11 +69,12 @@ void navigateCamera()
     if (viewer.zoomKey == 0)
         return;
     // The distance is tested before the step, so the last step may end just past the limit.
-    const float d = length(eye);
+    const Vec3 offset = eye - centre;
+    const float d = length(offset);
     if (viewer.zoomKey == +1 && d > cameraNearest)
-        eye = cameraZoomIn * eye;
+        eye = centre + cameraZoomIn * offset;
     else if (viewer.zoomKey == -1 && d < cameraFarthest)
-        eye = (1.0f / cameraZoomIn) * eye;
+        eye = centre + (1.0f / cameraZoomIn) * offset;
 }
 
 void navigateLight()
@@ -127,6 +131,10 @@ void navigatePlayer()
 
 void navigate()
 {
+    if (viewer.homeKey) {
+        viewer.cameraEye = viewer.homeEye;
+        viewer.homeKey = false;
+    }
     switch (viewer.navTarget) {
     case navCamera:
         // In First Person the overview camera keeps its place until the view is Overview again.

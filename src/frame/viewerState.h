@@ -10,10 +10,11 @@
 
 struct ViewerState {
     // held keys: app/keyboard.cpp writes, navigate() reads
-    int turnKey = 0;   // +1 Left, -1 Right, 0 neither: the last pressed of the pair
-    int upDownKey = 0; // +1 Up, -1 Down
-    int zoomKey = 0;   // +1 A, -1 S
-    int strafeKey = 0; // -1 Q, +1 W
+    int turnKey = 0;      // +1 Left, -1 Right, 0 neither: the last pressed of the pair
+    int upDownKey = 0;    // +1 Up, -1 Down
+    int zoomKey = 0;      // +1 A, -1 S
+    int strafeKey = 0;    // -1 Q, +1 W
+    bool homeKey = false; // Home was pressed; the next frame puts the eye back at homeEye
 
     // settings: app/menus.cpp writes; navigate(), animateScene() and the overlay read
     int navTarget = navCamera;     // a NavTarget: what the keys move
@@ -28,11 +29,13 @@ struct ViewerState {
     Vec3 playerPosition{0, 3, 2}; // world units
     float playerHeading = 0;      // degrees, kept in [0, 360]; 0 drives towards +z
     Vec3 cameraEye{0, 80, 150};   // overview eye, world units
-    Vec3 cameraTarget{0, 0, 0};   // overview centre; never changes
     float lightAngle = 0;         // degrees about the vertical axis, kept in [0, 360]
 
-    // start-up: app/main.cpp writes it once before the first frame, the overlay shows it
+    // start-up: app/main.cpp writes these once before the first frame
     std::string notice; // one line under the status lines, such as an empty scene folder's; or ""
+    bool modelView = false;     // one model of the user's own file instead of the city
+    Vec3 cameraTarget{0, 0, 0}; // overview centre, which the eye orbits and zooms towards
+    Vec3 homeEye{0, 80, 150};   // where Home puts the overview eye: the first view
 
     // a timed notice: whoever shows one writes it (showNotice), the overlay shows it in place of
     // the start-up notice until its time is up

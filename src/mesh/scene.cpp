@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The scene list and the seven models. They are constructed empty, in this order, before main;
-// the program fills them from its scene files once it knows the scene folder, and test programs
-// start with them empty.
+// The scene list, the seven models and the model of the model view. They are constructed empty, in
+// this order, before main; the program fills them from its scene files once it knows the scene
+// folder, and test programs start with them empty.
 #include "mesh/scene.h"
 
 // Defined first so that it is constructed before the models and destroyed after them.
@@ -14,3 +14,4 @@ Model roadsModel;
 Model skyModel;
 Model concarModel;
 Model saucerModel;
+Model viewedModel;

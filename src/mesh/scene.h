@@ -17,6 +17,9 @@ extern Model roadsModel;
 extern Model skyModel;
 extern Model concarModel;
 extern Model saucerModel;
+// The model of `skyvarn FILE.obj`, drawn on the scene's ground and under its sky; empty in the
+// city.
+extern Model viewedModel;
 
 // One model of the scene and the file it is read from.
 struct SceneModel {

@@ -60,6 +60,13 @@ const DesignMaterial designTable[] = {
 // clang-format on
 static_assert(std::size(designTable) == std::size(sceneModels), "one Design row per scene model");
 
+// The model view's model: a light neutral grey that shows its shape, untextured until Texturing
+// is turned on, then with the UV check. The framing places it, so the row sets no placement.
+constexpr Rgb viewedGrey = {0.7f, 0.7f, 0.7f};
+const DesignMaterial viewedDesign = {&viewedModel,    viewedGrey, grey,  viewedGrey, grey,
+                                     black,           32,         false, 1,          false,
+                                     &uvCheckTexture, false,      true};
+
 void setRgb(float* target, Rgb value)
 {
     target[0] = value.red;
@@ -104,6 +111,7 @@ void applyDesignMaterials()
 {
     for (std::size_t i = 0; i < std::size(designTable); ++i)
         applyDesign(designTable[i]);
+    applyDesign(viewedDesign);
 }
 
 void applyDiffuseMaterials()

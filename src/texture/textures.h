@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The three procedural textures, generated once at start-up, and the colour steps behind them.
+// The procedural textures, generated once at start-up, and the colour steps behind them: three
+// for the city and the UV check of the model view.
 #pragma once
 
 #include "texture/textureMipChain.h"
@@ -7,10 +8,13 @@
 extern TextureMipChain brownGrainTexture;
 extern TextureMipChain greenTexture;
 extern TextureMipChain creamTexture;
+extern TextureMipChain uvCheckTexture;
 
 void generateBrownGrainTexture();
 void generateGreenTexture();
 void generateCreamTexture();
+// A checker of 4-texel cells, red growing along u and green along v (uvCheckTexture.cpp).
+void generateUvCheckTexture();
 
 // Channel 0 red, 1 green, 2 blue of the brown grain at row fraction a and column fraction b,
 // both in [0, 1); the result is a byte value.

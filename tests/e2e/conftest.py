@@ -96,10 +96,10 @@ def start(skyvarn):
     started = []
 
     def start_program(args=(), cwd=None, env=None, assets=True, prepare=None,
-                      screen="1280x1024x24", window=True, binary=None):
+                      screen="1280x1024x24", window=True, binary=None, title="Skyvarn"):
         program = xsession.Program(binary or skyvarn.binary, args=args,
                                    assets=skyvarn.assets if assets else None, cwd=cwd, env=env,
-                                   prepare=prepare, screen=screen, window=window)
+                                   prepare=prepare, screen=screen, window=window, title=title)
         started.append(program)
         return program
 

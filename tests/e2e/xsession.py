@@ -214,14 +214,16 @@ class XServer:
 class Program:
     """One run of the real program in its own X server and working directory.
 
-    args, cwd and env go to the program (env is added to the environment). Without cwd a fresh
-    directory is made, the scene files of assets (if any) are copied into it and prepare(dir) may
-    change them. With window=True the call returns once the program's window is viewable.
+    args, cwd and env go to the program (env is added to the environment); its window has the
+    given title. Without cwd a fresh directory is made, the scene files of assets (if any) are
+    copied into it and prepare(dir) may change them. With window=True the call returns once the
+    program's window is viewable.
     """
 
     def __init__(self, binary, args=(), assets=None, cwd=None, env=None, prepare=None,
-                 screen="1280x1024x24", window=True):
+                 screen="1280x1024x24", window=True, title="Skyvarn"):
         self.binary = os.path.abspath(binary)
+        self.title = title
         self.scratch = tempfile.mkdtemp(prefix="skyvarn-e2e-")
         self.cwd = cwd
         if cwd is None:
@@ -281,7 +283,7 @@ class Program:
         if self.process.poll() is not None:
             raise RuntimeError("skyvarn exited early with %s: %s" % (self.process.returncode,
                                                                      self.stderr()[-3000:]))
-        found = self.x.windows_named("Skyvarn")
+        found = self.x.windows_named(self.title)
         return found[0] if found else None
 
     # Facts.

@@ -79,6 +79,14 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments)
             result.records = false;
             continue;
         }
+        if (argument == "--file-normals") {
+            result.fileNormals = true;
+            continue;
+        }
+        if (argument == "--immediate-mode") {
+            result.immediateMode = true;
+            continue;
+        }
         if (const GlutOption* glut = findGlutOption(argument)) {
             if (glut->takesValue && ++i == arguments.size())
                 return failure("option '" + argument + "' needs a value");
@@ -100,6 +108,10 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments)
         }
         return failure("unknown option '" + argument + "'");
     }
+    if (result.modelFile.empty() && (result.fileNormals || result.immediateMode))
+        return failure(std::string("option '") +
+                       (result.fileNormals ? "--file-normals" : "--immediate-mode") +
+                       "' needs a model file: skyvarn [OPTIONS] FILE.obj");
     return result;
 }
 
@@ -107,17 +119,22 @@ std::string usageText()
 {
     return "Usage: skyvarn [GLUT options] [--scene DIR] [--no-records]\n"
            "               [--screenshot OUT.png]\n"
-           "       skyvarn [GLUT options] [--scene DIR] FILE.obj\n"
+           "       skyvarn [GLUT options] [--scene DIR] [--file-normals] [--immediate-mode]\n"
+           "               [--screenshot OUT.png] FILE.obj\n"
            "       skyvarn --help | --version\n"
            "Shows a small 3D city; drive its streets and race against the clock.\n"
-           "With FILE.obj, shows that model alone, on the scene's ground; Home frames it again.\n"
+           "With FILE.obj, shows that model alone on the scene's ground; Home frames it again.\n"
            "\n"
-           "  --scene DIR   read the seven scene files from DIR\n"
-           "  --no-records  neither read nor save the best race of the scene\n"
+           "  --scene DIR       read the seven scene files from DIR (for FILE.obj, its ground\n"
+           "                    and sky)\n"
+           "  --no-records      neither read nor save the best race of the scene\n"
            "  --screenshot OUT.png\n"
-           "                save the first frame as a PNG file, then exit\n"
-           "  -h, --help    show this help and exit\n"
-           "  --version     show the version and exit\n"
+           "                    save the first frame as a PNG file, then exit\n"
+           "  --file-normals    shade FILE.obj with its own normals where it has them\n"
+           "  --immediate-mode  draw FILE.obj call by call each frame, as the city is drawn,\n"
+           "                    rather than from a display list\n"
+           "  -h, --help        show this help and exit\n"
+           "  --version         show the version and exit\n"
            "\n"
            "GLUT's own options, such as -display NAME, go to GLUT; the window's place and\n"
            "size are the program's own, so -geometry changes nothing.\n"

@@ -16,6 +16,8 @@ struct CommandLine {
     CommandAction action = CommandAction::run;
     std::string sceneFolder;    // from --scene; empty when the option is not given
     std::string modelFile;      // the one argument that is no option: the model view's file, or ""
+    bool fileNormals = false;   // --file-normals: the model view shades with the file's normals
+    bool immediateMode = false; // --immediate-mode: the model view is drawn without a list
     std::string displayName;    // from GLUT's -display; empty when the option is not given
     bool records = true;        // race records read and saved; --no-records turns them off
     std::string screenshotFile; // from --screenshot: the first frame is saved there, then exit

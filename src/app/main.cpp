@@ -90,7 +90,8 @@ int main(int argc, char** argv)
     if (line.modelFile.empty()) {
         openCity(line);
     } else {
-        openModelView(line.modelFile, line.sceneFolder); // no race, so no records either
+        openModelView(line.modelFile, line.sceneFolder, line.fileNormals); // no race, no records
+        viewer.immediateMode = line.immediateMode;
         title = modelViewTitle(line.modelFile);
     }
     viewer.shotFile = line.screenshotFile;

@@ -7,6 +7,7 @@
 #include "frame/viewerState.h"
 #include "mesh/scene.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -16,6 +17,8 @@ namespace {
 // for 0..1 over the whole texture, so the model view takes that back; a power of two, so the
 // file's values come back exactly.
 constexpr float cityTexelUnits = 32;
+// Normal lines are this share of the bounding sphere's radius, whatever the model's units.
+constexpr float normalLineShare = 0.02f;
 
 struct SceneryFile {
     Model* model;
@@ -43,6 +46,21 @@ void useExportedTexCoords(Model& model)
     }
 }
 
+// The loader keeps the file's normal indices of the triangles that have all three, one after
+// another; only when every triangle has them does the n-th belong to the n-th triangle.
+void useFileNormals(Model& model, const std::string& path)
+{
+    const std::size_t withNormals = model.fileNormalIndices.size();
+    if (withNormals == model.faces.size()) {
+        model.useFileNormals = true;
+        return;
+    }
+    std::fprintf(stderr,
+                 "skyvarn: %s: normals for %zu of %zu triangles; shaded with the program's own "
+                 "normals\n",
+                 path.c_str(), withNormals, model.faces.size());
+}
+
 std::string baseName(const std::string& path)
 {
     const std::string name = std::filesystem::path(path).filename().string();
@@ -56,18 +74,21 @@ std::string modelViewTitle(const std::string& path)
     return "Skyvarn - " + baseName(path);
 }
 
-void openModelView(const std::string& path, const std::string& sceneFolder)
+void openModelView(const std::string& path, const std::string& sceneFolder, bool fileNormals)
 {
     viewer.modelView = true;
     loadScenery(sceneFolder);
     const LoadedFile file = loadReportedModel(viewedModel, path);
     useExportedTexCoords(viewedModel);
+    if (fileNormals && !viewedModel.faces.empty())
+        useFileNormals(viewedModel, path);
     if (viewedModel.faces.empty())
         viewer.notice = baseName(path) + ": " +
                         (file.fileProblem.empty() ? std::string("no triangles") : file.fileProblem);
     const Framing framing = frameBounds(centreOnOrigin(viewedModel));
     viewedModel.position = framing.position;
     viewedModel.scale = framing.scale;
+    viewedModel.normalLineLength = normalLineShare * framedRadius / framing.scale;
     viewer.cameraTarget = framing.centre;
     viewer.cameraEye = framing.eye;
     viewer.homeEye = framing.eye;

@@ -22,10 +22,27 @@
 
 namespace {
 
+bool fromList(const Model* model)
+{
+    return viewer.modelView && !viewer.immediateMode && model == &viewedModel;
+}
+
+// Compiling records calls without drawing them, so it is a change of state of the frame's own.
+void updateModelLists()
+{
+    for (const Model* model : SceneList)
+        if (fromList(model))
+            updateModelList(viewer.viewedList, *model);
+}
+
 void drawScene()
 {
-    for (std::size_t i = 0; i < SceneList.size(); ++i)
-        SceneList[i]->drawModel();
+    for (std::size_t i = 0; i < SceneList.size(); ++i) {
+        if (fromList(SceneList[i]))
+            callModelList(viewer.viewedList);
+        else
+            SceneList[i]->drawModel();
+    }
 }
 
 void beginOverlay()
@@ -80,6 +97,7 @@ void displayFrame()
     navigate();
     copyPlayerPose();
     animateScene();
+    updateModelLists();
     glPushMatrix(); // the view push
     placeCamera();
     placeLights();

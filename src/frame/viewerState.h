@@ -5,6 +5,7 @@
 
 #include "mesh/vec3.h"
 #include "race/overlayText.h"
+#include "render/modelList.h"
 
 #include <string>
 
@@ -34,6 +35,7 @@ struct ViewerState {
     // start-up: app/main.cpp writes these once before the first frame
     std::string notice; // one line under the status lines, such as an empty scene folder's; or ""
     bool modelView = false;     // one model of the user's own file instead of the city
+    bool immediateMode = false; // the model view's model drawn call by call, as the city is
     Vec3 cameraTarget{0, 0, 0}; // overview centre, which the eye orbits and zooms towards
     Vec3 homeEye{0, 80, 150};   // where Home puts the overview eye: the first view
 
@@ -46,6 +48,10 @@ struct ViewerState {
     // the picture it has drawn and shows a notice of it
     bool shotAsked = false; // F12 pressed since the last frame
     std::string shotFile;   // --screenshot: the first frame is saved here, then the program ends
+
+    // the model view's display list: the frame records it when the model's look has changed
+    // and calls it in the model's place in the scene list
+    ModelList viewedList;
 
     // frame clock: displayFrame writes it first, its pacing reads it last
     float frameStartClock = 0; // ms, clock at the start of the current frame

@@ -46,6 +46,8 @@ struct Model {
     bool magnifySmooth = false;          // GL_LINEAR instead of GL_NEAREST
     bool texturingOn = false;            // drawn textured
     bool textureReplace = false;         // GL_REPLACE instead of GL_MODULATE
+    bool useFileNormals = false;         // triangles with "vn" normals drawn with those
+    float normalLineLength = 0.5f;       // model units, so the lines scale with the model
     std::uint32_t textureName = 0;       // GL texture object; 0 until a context exists
     float color[3] = {0.5f, 0.5f, 0.5f}; // current colour set before the triangles, RGB
     float specular[4] = {0, 0, 0, 0};    // material colours, RGBA; alpha is never written
@@ -54,12 +56,12 @@ struct Model {
     float ambient[4] = {0, 0, 0, 0};
     std::uint8_t shininess = 0; // specular exponent 0..255
 
-    std::vector<Vec3> vertices;                 // "v" lines in file order
-    std::vector<std::vector<int>> vertexFaces;  // per vertex: triangles using it, in creation order
-    std::vector<Vec3> fileNormals;              // "vn" lines as read; not used for shading
-    std::vector<TexCoord> texCoords;            // "vt" lines, scaled
-    std::vector<Vec3> faceNormals;              // one unit (or zero) normal per triangle
-    std::vector<IndexTriple> faces;             // per triangle: vertex indices of its corners
+    std::vector<Vec3> vertices;                // "v" lines in file order
+    std::vector<std::vector<int>> vertexFaces; // per vertex: triangles using it, in creation order
+    std::vector<Vec3> fileNormals;             // "vn" lines as read; shade only with useFileNormals
+    std::vector<TexCoord> texCoords;           // "vt" lines, scaled
+    std::vector<Vec3> faceNormals;             // one unit (or zero) normal per triangle
+    std::vector<IndexTriple> faces;            // per triangle: vertex indices of its corners
     std::vector<IndexTriple> fileNormalIndices; // per triangle whose three corners have them
     std::vector<IndexTriple> texCoordIndices;   // per triangle whose three corners have them
     std::vector<Vec3> cornerNormals[3];         // cornerNormals[k][f]: corner k of triangle f

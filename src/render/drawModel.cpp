@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr float normalLineLength = 0.5f; // model units, so it scales with the model
 constexpr GLfloat normalLineWidth = 1;
 constexpr GLfloat edgeLineWidth = 3;
 const GLfloat normalLineEmission[4] = {0.7f, 0.7f, 0.7f, 1};
@@ -36,6 +35,21 @@ bool hasCornerNormals(const Model& m, std::size_t f)
 {
     return m.cornerNormals[0].size() > f && m.cornerNormals[1].size() > f &&
            m.cornerNormals[2].size() > f;
+}
+
+// File normals are paired with triangles by position, like the texture indices below.
+bool hasFileNormals(const Model& m, std::size_t f)
+{
+    if (!m.useFileNormals || f >= m.fileNormalIndices.size())
+        return false;
+    const IndexTriple& indices = m.fileNormalIndices[f];
+    const std::size_t count = m.fileNormals.size();
+    return inside(indices[0], count) && inside(indices[1], count) && inside(indices[2], count);
+}
+
+Vec3 fileNormal(const Model& m, std::size_t f, int k)
+{
+    return m.fileNormals[std::size_t(m.fileNormalIndices[f][k])];
 }
 
 // Texture indices are paired with triangles by position, and that list may be shorter than the
@@ -69,13 +83,17 @@ void sendTriangles(const Model& m, bool cornerMode)
     for (std::size_t f = 0; f < m.faces.size(); ++f) {
         if (!hasVertices(m, f))
             continue;
-        const bool perCorner = cornerMode && hasCornerNormals(m, f);
-        if (!perCorner && f < m.faceNormals.size()) {
+        const bool fromFile = hasFileNormals(m, f);
+        const bool perCorner = !fromFile && cornerMode && hasCornerNormals(m, f);
+        if (!fromFile && !perCorner && f < m.faceNormals.size()) {
             const Vec3 n = m.faceNormals[f];
             glNormal3fv(&n.x);
         }
         for (int k = 0; k < 3; ++k) {
-            if (perCorner) {
+            if (fromFile) {
+                const Vec3 n = fileNormal(m, f, k);
+                glNormal3f(n.x, n.y, n.z);
+            } else if (perCorner) {
                 const Vec3 n = m.cornerNormals[k][f];
                 glNormal3f(n.x, n.y, n.z);
             }
@@ -103,10 +121,19 @@ void drawNormalLines(const Model& m, bool cornerMode)
     for (std::size_t f = 0; f < m.faces.size(); ++f) {
         if (!hasVertices(m, f))
             continue;
+        if (hasFileNormals(m, f)) {
+            // A file's normal need not be of unit length; its line is, as GL_NORMALIZE shades it.
+            for (int k = 0; k < 3; ++k) {
+                const Vec3 p = corner(m, f, k);
+                Vec3 n = fileNormal(m, f, k);
+                sendLine(p, p + m.normalLineLength * normalize(n));
+            }
+            continue;
+        }
         if (cornerMode && hasCornerNormals(m, f)) {
             for (int k = 0; k < 3; ++k) {
                 const Vec3 p = corner(m, f, k);
-                sendLine(p, p + normalLineLength * m.cornerNormals[k][f]);
+                sendLine(p, p + m.normalLineLength * m.cornerNormals[k][f]);
             }
             continue;
         }
@@ -114,7 +141,7 @@ void drawNormalLines(const Model& m, bool cornerMode)
             continue;
         const Vec3 sum = corner(m, f, 0) + corner(m, f, 1) + corner(m, f, 2);
         const Vec3 centroid = {sum.x / 3.0f, sum.y / 3.0f, sum.z / 3.0f};
-        sendLine(centroid, centroid + normalLineLength * m.faceNormals[f]);
+        sendLine(centroid, centroid + m.normalLineLength * m.faceNormals[f]);
     }
     glEnd();
     glMaterialfv(GL_FRONT, GL_EMISSION, noEmission);

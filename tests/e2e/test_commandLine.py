@@ -32,6 +32,8 @@ CASES = [
      re.escape("skyvarn: unexpected argument 'two.obj'") + "$", True),
     (["--", "-model.obj", "--help"], False, 2, "stderr",
      re.escape("skyvarn: unexpected argument '--help'") + "$", True),
+    (["--file-normals"], False, 2, "stderr",
+     re.escape("skyvarn: option '--file-normals' needs a model file") + ":", True),
     (["--scene"], False, 2, "stderr",
      re.escape("skyvarn: option '--scene' needs a folder") + "$", True),
     (["--screenshot"], False, 2, "stderr",

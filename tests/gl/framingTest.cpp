@@ -210,6 +210,26 @@ TEST_F(Framing, AnEmptyOrMissingFileSaysSoInTheWindowAndKeepsTheFirstView)
     }
 }
 
+TEST_F(Framing, FileNormalsShadeOnlyAModelWhoseEveryTriangleHasThem)
+{
+    const char* const quad = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvn 0 0 1\n";
+    {
+        std::ofstream(::testing::TempDir() + "all.obj") << quad << "f 1//1 2//1 3//1 4//1\n";
+        std::ofstream(::testing::TempDir() + "some.obj") << quad << "f 1//1 2//1 3//1\nf 1 3 4\n";
+    }
+    const std::string all = ::testing::TempDir() + "all.obj";
+    openModelView(all, ::testing::TempDir() + "no-such-scene/", true);
+    EXPECT_TRUE(viewedModel.useFileNormals);
+    SetUp();
+    const std::string some = ::testing::TempDir() + "some.obj";
+    ::testing::internal::CaptureStderr();
+    openModelView(some, ::testing::TempDir() + "no-such-scene/", true);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "skyvarn: " + some +
+                  ": normals for 1 of 2 triangles; shaded with the program's own normals\n");
+    EXPECT_FALSE(viewedModel.useFileNormals);
+}
+
 TEST(ModelViewTitle, NamesTheFilesBaseName)
 {
     EXPECT_EQ(modelViewTitle("models/teapot.obj"), "Skyvarn - teapot.obj");

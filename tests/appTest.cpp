@@ -3,10 +3,12 @@
 #include "app/keyboard.h"
 #include "app/menus.h"
 #include "app/startup.h"
+#include "frame/clock.h"
 #include "frame/frame.h"
 #include "frame/viewerState.h"
 #include "mesh/scene.h"
 #include "race/race.h"
+#include "support/vec3Expect.h"
 
 #include <gtest/gtest.h>
 #include <iterator>
@@ -312,6 +314,31 @@ TEST_F(MenuEffects, MainMenuTogglesInstructionsStartsTheRaceAndQuits)
     EXPECT_TRUE(race.checkpointActive[finishFlag]);
     EXPECT_TRUE(race.checkpointActive[firstCheckpointFlag]);
     EXPECT_EXIT(onMainMenu(quitValue), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(MenuEffects, StartRaceInTheModelViewOnlySaysThereIsNoCourseForThreeSeconds)
+{
+    viewer.modelView = true;
+    viewer.notice = "start-up notice";
+    const RaceState before = race;
+    const int clickMs = elapsedMilliseconds();
+    onMainMenu(startRaceValue);
+    EXPECT_EQ(race.raceState, before.raceState);
+    EXPECT_EQ(viewer.firstPerson, 0);
+    EXPECT_EQ(viewer.navTarget, navCamera);
+    expectVec3Eq(viewer.playerPosition, {0, 3, 2});
+    struct Case {
+        int afterMs;
+        const char* notice;
+    };
+    // The click's clock reading may run a millisecond ahead of the one read here.
+    const Case cases[] = {{0, "No race course in the model view"},
+                          {2998, "No race course in the model view"},
+                          {3001, "start-up notice"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.afterMs);
+        EXPECT_EQ(noticeAt(viewer, clickMs + c.afterMs), c.notice);
+    }
 }
 
 } // namespace

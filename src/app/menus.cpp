@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr int noRaceNoticeMs = 3000; // how long Start Race says so in the model view
+
 // The labels are shown as users know them, "Vizualization" included.
 const MenuEntry texturingEntries[] = {{"On", texturingOnValue}, {"Off", texturingOffValue}};
 const MenuEntry textureEntries[] = {{"Replace", textureReplaceValue}, {"Blend", textureBlendValue}};
@@ -261,6 +263,11 @@ void onMainMenu(int value)
         viewer.showInstructions = !viewer.showInstructions;
         break;
     case startRaceValue:
+        if (viewer.modelView) { // no course to race on: nothing changes but the notice
+            showNotice(viewer, "No race course in the model view", elapsedMilliseconds(),
+                       noRaceNoticeMs);
+            break;
+        }
         // The race starts at its start pose, seen in First Person.
         viewer.playerPosition = raceStartPose.position;
         viewer.playerHeading = raceStartPose.headingDegrees;

@@ -2,6 +2,8 @@
 """The model view, `skyvarn FILE.obj`: its window, the model framed on the scene's ground or on
 the clear colour, Home, and a file that gives no model."""
 
+import os
+
 import legibility
 
 NOTICE_Y = 735  # the notice's raster position in the 800 pixel window, from the bottom
@@ -12,6 +14,11 @@ SKY = (400, 30)  # above the model, where the scene's sky shows
 BOX = "".join("v %.9g %.9g %.9g\n" % (5000 + 0.001 * (c & 1), -7000 + 0.002 * (c >> 1 & 1),
                                    3000 + 0.001 * (c >> 2 & 1)) for c in range(8)) + \
     "f 1 2 4 3\nf 5 7 8 6\nf 1 5 6 2\nf 3 4 8 7\nf 1 3 7 5\nf 2 6 8 4\n"
+
+
+def skyvarn_lines(text):
+    """The program's own lines on standard error, without a sanitized build's leak reports."""
+    return [line for line in text.splitlines() if line.startswith("skyvarn")]
 
 
 def write(folder, name, text):
@@ -38,7 +45,8 @@ def test_the_model_is_framed_on_the_ground_and_home_frames_it_again(start, tmp_p
     program.wait_frames(3)
     assert program.screenshot().differs_from(first, threshold=0) == 0
     assert program.escape() == 0
-    assert program.stdout() == "" and program.stderr() == ""
+    assert program.stdout() == "" and skyvarn_lines(program.stderr()) == []
+    assert not program.sanitizer_reports(), program.stderr()
 
 
 def test_without_a_scene_the_model_stands_on_the_clear_colour(start, tmp_path):
@@ -52,6 +60,7 @@ def test_without_a_scene_the_model_stands_on_the_clear_colour(start, tmp_path):
     assert shown.pixel(*CENTRE) != (0, 0, 0)
     assert program.escape() == 0
     assert program.stdout() == ""
+    assert not program.sanitizer_reports(), program.stderr()
 
 
 def test_a_file_without_triangles_says_so_on_stderr_and_in_the_window(start, tmp_path, skyvarn):
@@ -66,5 +75,29 @@ def test_a_file_without_triangles_says_so_on_stderr_and_in_the_window(start, tmp
         assert legibility.read_text(legibility.View(program.screenshot()), font, (0, NOTICE_Y),
                                     (0, 0, 0), len(notice)) == notice
         assert program.escape() == 0
-        assert program.stderr() == "skyvarn: %s: %s\n" % (model, problem)
+        assert skyvarn_lines(program.stderr()) == ["skyvarn: %s: %s" % (model, problem)]
+        assert not program.sanitizer_reports(), program.stderr()
         assert program.stdout() == ""
+
+
+def test_start_race_only_says_there_is_no_course(start, tmp_path, skyvarn):
+    model = write(tmp_path, "box.obj", BOX)
+    program = start(args=[model], title="Skyvarn - box.obj")
+    program.wait_frames(3)
+    before = program.screenshot()
+    program.menu("Start Race")
+    program.wait_frames(3)
+    notice = "No race course in the model view"
+    shown = program.screenshot()
+    font = legibility.Font.from_text_mask(skyvarn.text_mask, program.x.env)
+    assert legibility.read_text(legibility.View(shown), font, (0, NOTICE_Y), (0, 0, 0),
+                                len(notice)) == notice
+    # Still the overview of the model: only the notice's lines changed.
+    top = 800 - NOTICE_Y - 12
+    assert shown.differs_from(before, threshold=0, box=(0, 0, 800, top)) == 0
+    assert shown.differs_from(before, threshold=0, box=(0, top + 15, 800, 800)) == 0
+    assert program.escape() == 0
+    # No records were read or written.
+    state = os.path.join(program.scratch, "state")
+    assert not os.path.exists(state) or not os.listdir(state)
+    assert not program.sanitizer_reports(), program.stderr()

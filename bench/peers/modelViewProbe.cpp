@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: MIT
+// The model view's frame with a large model, inside one process on the program's own start-up
+// state: the model from its display list and call by call (immediate mode), in alternating
+// rounds, and the first frame after a crease-angle change, which records the list again. Each
+// frame is timed by the wall clock and by the process's processor time (every thread, the
+// renderer's included) up to glFinish. Needs DISPLAY; GALLIUM_NOOP=1 measures the calls alone.
+//   modelViewProbe ASSETS_DIR MODEL_OBJ ROUNDS FRAMES
+// Prints per round "list|immediate WALL_MS PROCESSOR_MS" (medians of the round's frames) and
+// "change NORMALS_MS FIRST_FRAME_MS IMMEDIATE_FRAME_MS", all wall-clock milliseconds.
+#include "app/modelView.h"
+#include "app/startup.h"
+#include "frame/navigation.h"
+#include "frame/viewerState.h"
+#include "mesh/scene.h"
+#include "render/modelList.h"
+
+#include <GL/freeglut.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int windowSide = 800;
+
+bool shown = false;
+
+void onDisplay()
+{
+    shown = true;
+}
+
+double processorMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct FrameTime {
+    double wallMs;
+    double processorMs;
+};
+
+// The model view's frame without the overlay and the pacing: the view, the lights, the ground,
+// the sky and the model, then the swap and glFinish, so that the renderer's work counts.
+FrameTime frame(bool immediate)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const double processorStart = processorMilliseconds();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPushMatrix();
+    placeCamera();
+    placeLights();
+    for (Model* m : SceneList) {
+        if (m != &viewedModel || immediate) {
+            m->drawModel();
+            continue;
+        }
+        updateModelList(viewer.viewedList, *m);
+        callModelList(viewer.viewedList);
+    }
+    glPopMatrix();
+    glutSwapBuffers();
+    glFinish();
+    const double wall =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return {wall, processorMilliseconds() - processorStart};
+}
+
+FrameTime roundMedian(int frames, bool immediate)
+{
+    std::vector<double> walls, processors;
+    for (int i = 0; i < frames; ++i) {
+        const FrameTime t = frame(immediate);
+        walls.push_back(t.wallMs);
+        processors.push_back(t.processorMs);
+    }
+    std::sort(walls.begin(), walls.end());
+    std::sort(processors.begin(), processors.end());
+    return {walls[walls.size() / 2], processors[processors.size() / 2]};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 5) {
+        std::fputs("usage: modelViewProbe ASSETS_DIR MODEL_OBJ ROUNDS FRAMES\n", stderr);
+        return 2;
+    }
+    const int rounds = std::atoi(argv[3]);
+    const int frames = std::atoi(argv[4]);
+    openModelView(argv[2], argv[1]);
+
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH | GLUT_RGB);
+    glutInitWindowPosition(100, 100);
+    glutInitWindowSize(windowSide, windowSide);
+    glutCreateWindow("Skyvarn");
+    glutDisplayFunc(onDisplay);
+    initScene();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glViewport(0, 0, windowSide, windowSide);
+    while (!shown)
+        glutMainLoopEvent();
+
+    frame(false); // warm-up: the first list, texture uploads and shader variants
+    frame(true);
+    for (int round = 0; round < rounds; ++round) {
+        for (const bool immediate : {round % 2 == 1, round % 2 == 0}) {
+            const FrameTime t = roundMedian(frames, immediate);
+            std::printf("%s %.3f %.3f\n", immediate ? "immediate" : "list", t.wallMs,
+                        t.processorMs);
+        }
+        std::fflush(stdout);
+    }
+    // Crease angles 25 and 35 in turn, so that every change computes normals and a new list.
+    for (int round = 0; round < rounds; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        viewedModel.setCreaseAngle(round % 2 == 0 ? 25 : 35);
+        const double normalsMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        const FrameTime first = frame(false);
+        const FrameTime immediate = roundMedian(frames, true);
+        std::printf("change %.3f %.3f %.3f\n", normalsMs, first.wallMs, immediate.wallMs);
+        std::fflush(stdout);
+    }
+    return 0;
+}

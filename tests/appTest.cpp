@@ -316,6 +316,28 @@ TEST_F(MenuEffects, MainMenuTogglesInstructionsStartsTheRaceAndQuits)
     EXPECT_EXIT(onMainMenu(quitValue), ::testing::ExitedWithCode(0), "");
 }
 
+TEST_F(MenuEffects, InTheModelViewTheMenuShapesTheModelAndLeavesGroundAndSkyAsDesigned)
+{
+    viewer.modelView = true;
+    groundModel.diffuse[0] = 0.25f;
+    viewedModel.diffuse[0] = 0.25f;
+    onNormalsMenu(edgesShownValue);
+    onNormalsMenu(normalsShownValue);
+    onTexturingMenu(texturingOnValue);
+    onMaterialsMenu(diffuseMaterialsValue);
+    EXPECT_TRUE(viewedModel.showEdges);
+    EXPECT_TRUE(viewedModel.showNormals);
+    EXPECT_TRUE(viewedModel.texturingOn);
+    EXPECT_EQ(viewedModel.diffuse[0], 1);
+    for (const Model* m : {&groundModel, &skyModel}) {
+        EXPECT_FALSE(m->showEdges);
+        EXPECT_FALSE(m->showNormals);
+        EXPECT_FALSE(m->texturingOn);
+    }
+    EXPECT_EQ(groundModel.diffuse[0], 0.25f);
+    viewedModel.showEdges = viewedModel.showNormals = viewedModel.texturingOn = false;
+}
+
 TEST_F(MenuEffects, StartRaceInTheModelViewOnlySaysThereIsNoCourseForThreeSeconds)
 {
     viewer.modelView = true;

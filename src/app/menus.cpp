@@ -59,8 +59,13 @@ constexpr std::array<MenuEntry, count> menuEntries(const CreaseChoice (&choices)
 }
 constexpr std::array creaseEntries = menuEntries(creaseChoices);
 
+// In the model view the menu shapes the model alone: its ground and sky keep their designed look.
 template <typename Change> void forEachModel(Change change)
 {
+    if (viewer.modelView) {
+        change(viewedModel);
+        return;
+    }
     for (std::size_t i = 0; i < SceneList.size(); ++i)
         change(*SceneList[i]);
 }
@@ -190,11 +195,11 @@ void onMaterialsMenu(int value)
     switch (value) {
     case diffuseMaterialsValue:
         viewer.designMaterials = false;
-        applyDiffuseMaterials();
+        forEachModel(applyDiffuseMaterial);
         break;
     case specularMaterialsValue:
         viewer.designMaterials = false;
-        applySpecularMaterials();
+        forEachModel(applySpecularMaterial);
         break;
     case designMaterialsValue:
         viewer.designMaterials = true;

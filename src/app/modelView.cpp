@@ -18,7 +18,7 @@ namespace {
 // file's values come back exactly.
 constexpr float cityTexelUnits = 32;
 // Normal lines are this share of the bounding sphere's radius, whatever the model's units.
-constexpr float normalLineShare = 0.02f;
+constexpr float normalLineShare = 0.04f;
 
 struct SceneryFile {
     Model* model;

@@ -62,7 +62,7 @@ static_assert(std::size(designTable) == std::size(sceneModels), "one Design row 
 
 // The model view's model: a light neutral grey that shows its shape, untextured until Texturing
 // is turned on, then with the UV check. The framing places it, so the row sets no placement.
-constexpr Rgb viewedGrey = {0.7f, 0.7f, 0.7f};
+constexpr Rgb viewedGrey = {0.6f, 0.6f, 0.6f};
 const DesignMaterial viewedDesign = {&viewedModel,    viewedGrey, grey,  viewedGrey, grey,
                                      black,           32,         false, 1,          false,
                                      &uvCheckTexture, false,      true};
@@ -95,14 +95,11 @@ void applyDesign(const DesignMaterial& row)
     }
 }
 
-void applyToSceneList(Rgb diffuse, Rgb emission, Rgb specular)
+void applyPreset(Model& m, Rgb diffuse, Rgb emission, Rgb specular)
 {
-    for (std::size_t i = 0; i < SceneList.size(); ++i) {
-        Model& m = *SceneList[i];
-        setRgb(m.diffuse, diffuse);
-        setRgb(m.emission, emission);
-        setRgb(m.specular, specular);
-    }
+    setRgb(m.diffuse, diffuse);
+    setRgb(m.emission, emission);
+    setRgb(m.specular, specular);
 }
 
 } // namespace
@@ -114,12 +111,24 @@ void applyDesignMaterials()
     applyDesign(viewedDesign);
 }
 
+void applyDiffuseMaterial(Model& model)
+{
+    applyPreset(model, white, black, black);
+}
+
+void applySpecularMaterial(Model& model)
+{
+    applyPreset(model, white, black, white);
+}
+
 void applyDiffuseMaterials()
 {
-    applyToSceneList(white, black, black);
+    for (Model* model : SceneList)
+        applyDiffuseMaterial(*model);
 }
 
 void applySpecularMaterials()
 {
-    applyToSceneList(white, black, white);
+    for (Model* model : SceneList)
+        applySpecularMaterial(*model);
 }

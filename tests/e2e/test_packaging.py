@@ -24,6 +24,7 @@ SHARED = sorted(
      "share/man/man6/skyvarn.6.gz", "share/doc/skyvarn/README.md",
      "share/doc/skyvarn/copyright", "share/doc/skyvarn/changelog.gz",
      "share/doc/skyvarn/docs/screenshot.png", "share/doc/skyvarn/docs/race-ghost.png",
+     "share/doc/skyvarn/docs/model-view.png",
      "share/doc/skyvarn/docs/record-format.md"] +
     ["share/icons/hicolor/%dx%d/apps/%s.png" % (size, size, APP_ID) for size in ICON_SIZES] +
     ["share/skyvarn/" + name for name in SCENE_FILES])

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 """Skyvarn beside its peers, measured in one run on the same generated files: OBJ loading against
 tinyobjloader, fast_obj and rapidobj (on all cores, on two and on one), the peak memory per
-triangle at one, four and ten million triangles, crease normals against assimp's smooth-normal step, start-up against a trivial
-freeglut viewer, and frame drawing against client vertex arrays. Every pair is measured in
+triangle at one, four and ten million triangles, crease normals against assimp's smooth-normal
+step, start-up against a trivial freeglut viewer, frame drawing against client vertex arrays, and
+the model view's display list against immediate mode. Every pair is measured in
 alternating rounds; the table gives the median, the spread (lowest to highest round) and the
 ratio Skyvarn / peer of the medians, with the range of the per-round ratios. Run through
 scripts/bench, which builds the probes and starts the X server."""
@@ -53,7 +54,7 @@ def show(value, unit):
             return f"{value * 1e3:.1f} ms"
         return f"{value * 1e6:.0f} µs"
     if unit == "ms":
-        return f"{value:.1f} ms"
+        return f"{value:.2f} ms" if value < 10 else f"{value:.1f} ms"
     if unit == "B":
         return f"{value:.1f} B"
     return f"{value / 1024:.1f} MB"  # kibibytes in, megabytes of 1024 KiB out
@@ -229,6 +230,42 @@ def measure_frames(probe, assets, million, rounds, frames):
     return rows
 
 
+# The model view's rounds run on two cores of their own, apart from the loading rounds' 0 and 1.
+MODEL_VIEW_CORES = ["taskset", "-c", "2,3"]
+DRIVERS = (("llvmpipe", {}), ("GALLIUM_NOOP=1", {"GALLIUM_NOOP": "1"}))
+
+
+def measure_model_view(probe, assets, million, rounds, frames):
+    """The model view with the 1M-triangle file: its display list against immediate mode, by
+    wall clock on llvmpipe and by processor time with Mesa's no-op driver (the calls alone), and
+    the first frame after a crease-angle change against 1.5 immediate frames plus the normals."""
+    rows = []
+    for driver, extra in DRIVERS:
+        out, _ = run_child(MODEL_VIEW_CORES + [probe, assets, million, str(rounds), str(frames)],
+                           env=dict(os.environ, **extra))
+        times = {"list": [], "immediate": [], "change": []}
+        for line in out.splitlines():
+            way, *values = line.split()
+            times[way].append([float(v) for v in values])
+        if driver == "llvmpipe":
+            row = Pair("Model view frame, 1M triangles, llvmpipe: display list", "immediate mode",
+                       "ms", 0.8)
+            column = 0
+        else:
+            row = Pair("Model view frame, 1M triangles, GALLIUM_NOOP=1, processor time: display "
+                       "list (target ≤ 1 ms)", "immediate mode", "ms")
+            column = 1
+        for ours, theirs in zip(times["list"], times["immediate"]):
+            row.add(ours[column], theirs[column])
+        rows.append(row)
+        change = Pair(f"Crease angle changed, normals and first frame, {driver}",
+                      "normals and 1.5 immediate-mode frames", "ms", 1.0)
+        for normals, first, immediate in times["change"]:
+            change.add(normals + first, normals + 1.5 * immediate)
+        rows.append(change)
+    return rows
+
+
 def print_table(rows):
     header = ["Measure", "Skyvarn", "Peer", "Ratio", "Target"]
     print("| " + " | ".join(header) + " |")
@@ -246,15 +283,23 @@ def main():
     parser.add_argument("--frames", type=int, default=9, help="frames per drawing round")
     parser.add_argument("--loading-only", action="store_true",
                         help="measure the loading rows only")
+    parser.add_argument("--model-view-only", action="store_true",
+                        help="measure the model view's rows only")
     args = parser.parse_args()
 
     peers = args.build / "bench" / "peers"
     probe, frame_probe = peers / "peerProbe", peers / "frameProbe"
+    model_view_probe = peers / "modelViewProbe"
     skyvarn = (args.build / "src" / "app" / "skyvarn").resolve()
     with tempfile.TemporaryDirectory(prefix="skyvarn-bench-") as work_name:
         work = Path(work_name)
         run_child([probe, "generate", work])
         million = work / "million.obj"
+        if args.model_view_only:
+            print("Model view ...", file=sys.stderr)
+            print_summary(args, measure_model_view(model_view_probe, args.assets, million,
+                                                   args.rounds, args.frames))
+            return
         files = [million, work / "millionQuads.obj"]
         if args.samples and args.samples.is_dir():
             files += sorted(args.samples.glob("*.obj"))
@@ -278,6 +323,9 @@ def main():
                                 3 * args.rounds)
         print("Frame drawing ...", file=sys.stderr)
         rows += measure_frames(frame_probe, args.assets, million, args.rounds, args.frames)
+        print("Model view ...", file=sys.stderr)
+        rows += measure_model_view(model_view_probe, args.assets, million, args.rounds,
+                                   args.frames)
     print_summary(args, rows)
 
 

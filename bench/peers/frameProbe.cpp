@@ -6,10 +6,10 @@
 // round's frames. Needs DISPLAY.
 //   frameProbe ASSETS_DIR MILLION_OBJ ROUNDS FRAMES
 #include "app/sceneModels.h"
-#include "app/startup.h"
 #include "frame/animation.h"
 #include "frame/navigation.h"
 #include "mesh/scene.h"
+#include "probeWindow.h"
 #include "render/textureUpload.h"
 
 #include <GL/freeglut.h>
@@ -23,15 +23,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int windowSide = 800;
-
-bool shown = false;
-
-void onDisplay()
-{
-    shown = true;
-}
 
 // One model's triangles as the program sends them at start-up (face normals, since the crease
 // angle starts off), one entry per corner, with its texture in a texture object of its own.
@@ -197,18 +188,7 @@ int main(int argc, char** argv)
     const int frames = std::atoi(argv[4]);
     loadSceneModels(assets);
 
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH | GLUT_RGB);
-    glutInitWindowPosition(100, 100);
-    glutInitWindowSize(windowSide, windowSide);
-    glutCreateWindow("Skyvarn");
-    glutDisplayFunc(onDisplay);
-    initScene();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glViewport(0, 0, windowSide, windowSide);
-    while (!shown)
-        glutMainLoopEvent();
+    openProbeWindow(argc, argv);
     copyPlayerPose();
     animateScene();
 

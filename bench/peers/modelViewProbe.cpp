@@ -8,10 +8,10 @@
 // Prints per round "list|immediate WALL_MS PROCESSOR_MS" (medians of the round's frames) and
 // "change NORMALS_MS FIRST_FRAME_MS IMMEDIATE_FRAME_MS", all wall-clock milliseconds.
 #include "app/modelView.h"
-#include "app/startup.h"
 #include "frame/navigation.h"
 #include "frame/viewerState.h"
 #include "mesh/scene.h"
+#include "probeWindow.h"
 #include "render/modelList.h"
 
 #include <GL/freeglut.h>
@@ -25,15 +25,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int windowSide = 800;
-
-bool shown = false;
-
-void onDisplay()
-{
-    shown = true;
-}
 
 double processorMilliseconds()
 {
@@ -98,18 +89,7 @@ int main(int argc, char** argv)
     const int frames = std::atoi(argv[4]);
     openModelView(argv[2], argv[1]);
 
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH | GLUT_RGB);
-    glutInitWindowPosition(100, 100);
-    glutInitWindowSize(windowSide, windowSide);
-    glutCreateWindow("Skyvarn");
-    glutDisplayFunc(onDisplay);
-    initScene();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glViewport(0, 0, windowSide, windowSide);
-    while (!shown)
-        glutMainLoopEvent();
+    openProbeWindow(argc, argv);
 
     frame(false); // warm-up: the first list, texture uploads and shader variants
     frame(true);

@@ -260,9 +260,13 @@ def measure_model_view(probe, assets, million, rounds, frames):
         rows.append(row)
         change = Pair(f"Crease angle changed, normals and first frame, {driver}",
                       "normals and 1.5 immediate-mode frames", "ms", 1.0)
-        for normals, first, immediate in times["change"]:
+        frames = int(statistics.median(c[3] for c in times["change"]))
+        rest = Pair(f"The {frames} frames after it that record the rest, {driver}",
+                    f"{frames} immediate-mode frames", "ms")
+        for normals, first, immediate, count, recording in times["change"]:
             change.add(normals + first, normals + 1.5 * immediate)
-        rows.append(change)
+            rest.add(recording, count * immediate)
+        rows += [change, rest]
     return rows
 
 

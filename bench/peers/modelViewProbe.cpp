@@ -6,7 +6,8 @@
 // renderer's included) up to glFinish. Needs DISPLAY; GALLIUM_NOOP=1 measures the calls alone.
 //   modelViewProbe ASSETS_DIR MODEL_OBJ ROUNDS FRAMES
 // Prints per round "list|immediate WALL_MS PROCESSOR_MS" (medians of the round's frames) and
-// "change NORMALS_MS FIRST_FRAME_MS IMMEDIATE_FRAME_MS", all wall-clock milliseconds.
+// "change NORMALS_MS FIRST_FRAME_MS IMMEDIATE_FRAME_MS FRAMES MS", all wall-clock milliseconds,
+// the last two for the frames after the first that record the rest of the new look.
 #include "app/modelView.h"
 #include "frame/navigation.h"
 #include "frame/viewerState.h"
@@ -54,7 +55,7 @@ FrameTime frame(bool immediate)
             continue;
         }
         updateModelList(viewer.viewedList, *m);
-        callModelList(viewer.viewedList);
+        callModelList(viewer.viewedList, *m);
     }
     glPopMatrix();
     glutSwapBuffers();
@@ -91,7 +92,9 @@ int main(int argc, char** argv)
 
     openProbeWindow(argc, argv);
 
-    frame(false); // warm-up: the first list, texture uploads and shader variants
+    // Warm-up: the whole first recording, texture uploads and shader variants.
+    while (!modelListComplete(viewer.viewedList))
+        frame(false);
     frame(true);
     for (int round = 0; round < rounds; ++round) {
         for (const bool immediate : {round % 2 == 1, round % 2 == 0}) {
@@ -109,8 +112,16 @@ int main(int argc, char** argv)
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
         const FrameTime first = frame(false);
+        // The frames that record the rest of the new look, up to the first that replays it whole.
+        double recordingMs = 0;
+        int recordingFrames = 0;
+        while (!modelListComplete(viewer.viewedList)) {
+            recordingMs += frame(false).wallMs;
+            ++recordingFrames;
+        }
         const FrameTime immediate = roundMedian(frames, true);
-        std::printf("change %.3f %.3f %.3f\n", normalsMs, first.wallMs, immediate.wallMs);
+        std::printf("change %.3f %.3f %.3f %d %.3f\n", normalsMs, first.wallMs, immediate.wallMs,
+                    recordingFrames, recordingMs);
         std::fflush(stdout);
     }
     return 0;

@@ -27,7 +27,7 @@ bool fromList(const Model* model)
     return viewer.modelView && !viewer.immediateMode && model == &viewedModel;
 }
 
-// Compiling records calls without drawing them, so it is a change of state of the frame's own.
+// Recording lists draws nothing, so it is a change of state of the frame's own.
 void updateModelLists()
 {
     for (const Model* model : SceneList)
@@ -39,7 +39,7 @@ void drawScene()
 {
     for (std::size_t i = 0; i < SceneList.size(); ++i) {
         if (fromList(SceneList[i]))
-            callModelList(viewer.viewedList);
+            callModelList(viewer.viewedList, *SceneList[i]);
         else
             SceneList[i]->drawModel();
     }

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Immediate-mode drawing of one model with its transform, material, texture and line passes.
+// Immediate-mode drawing of one model with its transform, material, texture and line passes, whole
+// or in pieces.
+#include "render/drawPieces.h"
+
 #include "mesh/model.h"
 #include "render/textureUpload.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -77,10 +81,10 @@ void sendVertex(Vec3 p)
     glVertex3fv(&p.x);
 }
 
-void sendTriangles(const Model& m, bool cornerMode)
+void sendTriangles(const Model& m, bool cornerMode, std::size_t first, std::size_t end)
 {
     glBegin(GL_TRIANGLES);
-    for (std::size_t f = 0; f < m.faces.size(); ++f) {
+    for (std::size_t f = first; f < end; ++f) {
         if (!hasVertices(m, f))
             continue;
         const bool fromFile = hasFileNormals(m, f);
@@ -112,13 +116,17 @@ void sendLine(Vec3 start, Vec3 end)
     sendVertex(end);
 }
 
-void drawNormalLines(const Model& m, bool cornerMode)
+void beginNormalLines()
 {
     glMaterialfv(GL_FRONT, GL_EMISSION, normalLineEmission);
     glColor3f(1, 1, 1);
     glLineWidth(normalLineWidth);
+}
+
+void sendNormalLines(const Model& m, bool cornerMode, std::size_t first, std::size_t end)
+{
     glBegin(GL_LINES);
-    for (std::size_t f = 0; f < m.faces.size(); ++f) {
+    for (std::size_t f = first; f < end; ++f) {
         if (!hasVertices(m, f))
             continue;
         if (hasFileNormals(m, f)) {
@@ -144,25 +152,67 @@ void drawNormalLines(const Model& m, bool cornerMode)
         sendLine(centroid, centroid + m.normalLineLength * m.faceNormals[f]);
     }
     glEnd();
+}
+
+void endNormalLines()
+{
     glMaterialfv(GL_FRONT, GL_EMISSION, noEmission);
 }
 
 // Two segments per triangle: the closing edge from corner 2 back to corner 0 is left out, so a
 // fanned polygon shows its inner diagonals and lacks its own closing edge.
-void drawEdgeLines(const Model& m)
+// The edge emission and the line width stay in force for whatever is drawn next.
+void beginEdgeLines()
 {
     glLineWidth(edgeLineWidth);
     glMaterialfv(GL_FRONT, GL_EMISSION, edgeEmission);
     glColor3f(1, 1, 1);
+}
+
+void sendEdgeLines(const Model& m, std::size_t first, std::size_t end)
+{
     glBegin(GL_LINES);
-    for (std::size_t f = 0; f < m.faces.size(); ++f) {
+    for (std::size_t f = first; f < end; ++f) {
         if (!hasVertices(m, f))
             continue;
         sendLine(corner(m, f, 0), corner(m, f, 1));
         sendLine(corner(m, f, 1), corner(m, f, 2));
     }
     glEnd();
-    // The edge emission and the line width stay in force for whatever is drawn next.
+}
+
+// Transform, material, texture and the triangles' current colour.
+void openModel(const Model& m, const ModelLook& look)
+{
+    glPushMatrix();
+    glTranslatef(look.position.x, look.position.y, look.position.z);
+    glRotatef(look.rotation.x, 1, 0, 0);
+    glRotatef(look.rotation.y, 0, 1, 0);
+    glRotatef(look.rotation.z, 0, 0, 1);
+    glScalef(m.scale, m.scale, m.scale);
+
+    const GLfloat lookDiffuse[4] = {m.diffuse[0], m.diffuse[1], m.diffuse[2], look.alpha};
+    glMaterialfv(GL_FRONT, GL_SPECULAR, m.specular);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, lookDiffuse);
+    glMaterialfv(GL_FRONT, GL_EMISSION, m.emission);
+    glMateriali(GL_FRONT, GL_SHININESS, m.shininess);
+    glMaterialfv(GL_FRONT, GL_AMBIENT, m.ambient);
+
+    applyModelTexture(m, look.textureReplace);
+    glColor3f(m.color[0], m.color[1], m.color[2]);
+}
+
+bool cornerModeOf(const Model& m)
+{
+    return std::fabs(m.creaseAngle - 0.0f) > creaseToleranceDegrees;
+}
+
+// Adds the pieces of one pass over the triangles, `step` triangles at most each.
+void addRanges(std::vector<DrawPiece>& pieces, DrawPieceKind kind, std::size_t count,
+               std::size_t step)
+{
+    for (std::size_t first = 0; first < count; first += step)
+        pieces.push_back({kind, first, std::min(count, first + step)});
 }
 
 } // namespace
@@ -174,28 +224,66 @@ void Model::drawModel() const
 
 void Model::drawModel(const ModelLook& look) const
 {
-    glPushMatrix();
-    glTranslatef(look.position.x, look.position.y, look.position.z);
-    glRotatef(look.rotation.x, 1, 0, 0);
-    glRotatef(look.rotation.y, 0, 1, 0);
-    glRotatef(look.rotation.z, 0, 0, 1);
-    glScalef(scale, scale, scale);
-
-    const GLfloat lookDiffuse[4] = {diffuse[0], diffuse[1], diffuse[2], look.alpha};
-    glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, lookDiffuse);
-    glMaterialfv(GL_FRONT, GL_EMISSION, emission);
-    glMateriali(GL_FRONT, GL_SHININESS, shininess);
-    glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
-
-    applyModelTexture(*this, look.textureReplace);
-
-    const bool cornerMode = std::fabs(creaseAngle - 0.0f) > creaseToleranceDegrees;
-    glColor3f(color[0], color[1], color[2]);
-    sendTriangles(*this, cornerMode);
-    if (showNormals)
-        drawNormalLines(*this, cornerMode);
-    if (showEdges)
-        drawEdgeLines(*this);
+    openModel(*this, look);
+    const bool cornerMode = cornerModeOf(*this);
+    sendTriangles(*this, cornerMode, 0, faces.size());
+    if (showNormals) {
+        beginNormalLines();
+        sendNormalLines(*this, cornerMode, 0, faces.size());
+        endNormalLines();
+    }
+    if (showEdges) {
+        beginEdgeLines();
+        sendEdgeLines(*this, 0, faces.size());
+    }
     glPopMatrix();
+}
+
+std::vector<DrawPiece> drawPieces(const Model& m, std::size_t trianglesPerPiece)
+{
+    const std::size_t step = std::max<std::size_t>(trianglesPerPiece, 1);
+    const std::size_t count = m.faces.size();
+    std::vector<DrawPiece> pieces{{DrawPieceKind::opening, 0, 0}};
+    addRanges(pieces, DrawPieceKind::triangles, count, step);
+    if (m.showNormals) {
+        pieces.push_back({DrawPieceKind::normalLinesBegin, 0, 0});
+        addRanges(pieces, DrawPieceKind::normalLines, count, step);
+        pieces.push_back({DrawPieceKind::normalLinesEnd, 0, 0});
+    }
+    if (m.showEdges) {
+        pieces.push_back({DrawPieceKind::edgeLinesBegin, 0, 0});
+        addRanges(pieces, DrawPieceKind::edgeLines, count, step);
+    }
+    pieces.push_back({DrawPieceKind::closing, 0, 0});
+    return pieces;
+}
+
+void drawPiece(const Model& m, const DrawPiece& piece)
+{
+    switch (piece.kind) {
+    case DrawPieceKind::opening:
+        openModel(m, m.ownLook());
+        break;
+    case DrawPieceKind::triangles:
+        sendTriangles(m, cornerModeOf(m), piece.first, piece.end);
+        break;
+    case DrawPieceKind::normalLinesBegin:
+        beginNormalLines();
+        break;
+    case DrawPieceKind::normalLines:
+        sendNormalLines(m, cornerModeOf(m), piece.first, piece.end);
+        break;
+    case DrawPieceKind::normalLinesEnd:
+        endNormalLines();
+        break;
+    case DrawPieceKind::edgeLinesBegin:
+        beginEdgeLines();
+        break;
+    case DrawPieceKind::edgeLines:
+        sendEdgeLines(m, piece.first, piece.end);
+        break;
+    case DrawPieceKind::closing:
+        glPopMatrix();
+        break;
+    }
 }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Display lists for the model view. The GL shade model is not recorded, so the Shading menu needs
-// no new list; everything the draw sets is.
+// Display lists for the model view, recorded piece by piece. The GL shade model is not recorded,
+// so the Shading menu needs no new recording; everything the draw sets is.
 #include "render/modelList.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -13,6 +14,27 @@ template <typename Value> void append(std::vector<unsigned char>& bytes, const V
     const std::size_t at = bytes.size();
     bytes.resize(at + sizeof value);
     std::memcpy(bytes.data() + at, &value, sizeof value);
+}
+
+void startRecording(ModelList& list, const Model& model, std::vector<unsigned char> look)
+{
+    list.look = std::move(look);
+    list.pieces = drawPieces(model, list.trianglesPerPiece);
+    list.listNames.resize(std::max(list.listNames.size(), list.pieces.size()), 0);
+    list.recorded.assign(list.pieces.size(), false);
+    list.recordedCount = 0;
+    ++list.lookCount;
+}
+
+void recordPiece(ModelList& list, const Model& model, std::size_t i)
+{
+    if (list.listNames[i] == 0)
+        list.listNames[i] = glGenLists(1);
+    glNewList(list.listNames[i], GL_COMPILE);
+    drawPiece(model, list.pieces[i]);
+    glEndList();
+    list.recorded[i] = true;
+    ++list.recordedCount;
 }
 
 } // namespace
@@ -43,19 +65,30 @@ std::vector<unsigned char> modelLook(const Model& m)
 void updateModelList(ModelList& list, const Model& model)
 {
     std::vector<unsigned char> look = modelLook(model);
-    if (list.listName != 0 && look == list.look)
-        return;
-    if (list.listName == 0)
-        list.listName = glGenLists(1);
-    glNewList(list.listName, GL_COMPILE);
-    model.drawModel();
-    glEndList();
-    list.look = std::move(look);
-    ++list.compileCount;
+    if (list.lookCount == 0 || look != list.look)
+        startRecording(list, model, std::move(look));
+    std::size_t budget = list.trianglesPerFrame;
+    for (std::size_t i = 0; i < list.pieces.size() && budget > 0; ++i) {
+        if (list.recorded[i])
+            continue;
+        const DrawPiece& piece = list.pieces[i];
+        const std::size_t triangles = piece.end - piece.first;
+        recordPiece(list, model, i);
+        budget = triangles < budget ? budget - triangles : 0;
+    }
 }
 
-void callModelList(const ModelList& list)
+void callModelList(const ModelList& list, const Model& model)
 {
-    if (list.listName != 0)
-        glCallList(list.listName);
+    for (std::size_t i = 0; i < list.pieces.size(); ++i) {
+        if (list.recorded[i])
+            glCallList(list.listNames[i]);
+        else
+            drawPiece(model, list.pieces[i]);
+    }
+}
+
+bool modelListComplete(const ModelList& list)
+{
+    return list.lookCount > 0 && list.recordedCount == list.pieces.size();
 }

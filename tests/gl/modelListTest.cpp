@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The model view's display list against immediate mode, in a real Mesa context: for every step of
 // a table of menu choices, a frame from the list and a frame drawn call by call give the same
-// picture, pixel for pixel, and the list is recorded again exactly when the model's look changes.
+// picture, pixel for pixel, while the new look is recorded piece by piece and once it is whole,
+// and the lists are recorded again exactly when the model's look changes.
 #include "app/menus.h"
 #include "app/modelView.h"
 #include "app/startup.h"
@@ -76,6 +77,9 @@ protected:
         const std::string path = ::testing::TempDir() + "listSphere.obj";
         writeSphere(path);
         openModelView(path, SKYVARN_SOURCE_DIR "/assets");
+        // Pieces of 16 triangles, two pieces a frame: the 140 triangles take several frames.
+        viewer.viewedList.trianglesPerPiece = 16;
+        viewer.viewedList.trianglesPerFrame = 32;
         initScene();
         onReshape(side, side);
     }
@@ -112,13 +116,22 @@ TEST_F(ModelList, EveryMenuChoiceGivesTheImmediateModePicture)
     std::vector<unsigned char> previous;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        const int compiles = viewer.viewedList.compileCount;
+        const int looks = viewer.viewedList.lookCount;
         step.choose();
         const std::vector<unsigned char> immediate = frameFrom(true);
-        EXPECT_EQ(viewer.viewedList.compileCount, compiles); // immediate mode records nothing
-        const std::vector<unsigned char> listed = frameFrom(false);
-        EXPECT_EQ(viewer.viewedList.compileCount, compiles + (step.newLook ? 1 : 0));
-        EXPECT_EQ(differingPixels(immediate, listed), 0);
+        EXPECT_EQ(viewer.viewedList.lookCount, looks); // immediate mode records nothing
+        // Every frame of the recording, from the first with most pieces sent call by call to the
+        // first from the lists alone.
+        int frames = 0;
+        do {
+            ++frames;
+            EXPECT_EQ(differingPixels(immediate, frameFrom(false)), 0) << "frame " << frames;
+        } while (!modelListComplete(viewer.viewedList) && frames < 100);
+        EXPECT_EQ(viewer.viewedList.lookCount, looks + (step.newLook ? 1 : 0));
+        if (step.newLook) {
+            EXPECT_GT(frames, 2) << "recorded over several frames";
+        }
+        EXPECT_EQ(differingPixels(immediate, frameFrom(false)), 0) << "from the lists alone";
         if (!previous.empty() && std::string(step.name) != "nothing") {
             EXPECT_GT(differingPixels(previous, immediate), 10) << "the choice shows";
         }

@@ -233,6 +233,9 @@ def measure_frames(probe, assets, million, rounds, frames):
 # The model view's rounds run on two cores of their own, apart from the loading rounds' 0 and 1.
 MODEL_VIEW_CORES = ["taskset", "-c", "2,3"]
 DRIVERS = (("llvmpipe", {}), ("GALLIUM_NOOP=1", {"GALLIUM_NOOP": "1"}))
+# Mesa's no-op driver keeps the memory of every display list recorded until the program ends
+# (about 1.3 GB for each recording of the million triangles), so it times fewer changes.
+NOOP_CHANGES = 3
 
 
 def measure_model_view(probe, assets, million, rounds, frames):
@@ -241,8 +244,9 @@ def measure_model_view(probe, assets, million, rounds, frames):
     the first frame after a crease-angle change against 1.5 immediate frames plus the normals."""
     rows = []
     for driver, extra in DRIVERS:
-        out, _ = run_child(MODEL_VIEW_CORES + [probe, assets, million, str(rounds), str(frames)],
-                           env=dict(os.environ, **extra))
+        changes = rounds if not extra else min(rounds, NOOP_CHANGES)
+        out, _ = run_child(MODEL_VIEW_CORES + [probe, assets, million, str(rounds), str(frames),
+                                               str(changes)], env=dict(os.environ, **extra))
         times = {"list": [], "immediate": [], "change": []}
         for line in out.splitlines():
             way, *values = line.split()
@@ -260,9 +264,9 @@ def measure_model_view(probe, assets, million, rounds, frames):
         rows.append(row)
         change = Pair(f"Crease angle changed, normals and first frame, {driver}",
                       "normals and 1.5 immediate-mode frames", "ms", 1.0)
-        frames = int(statistics.median(c[3] for c in times["change"]))
-        rest = Pair(f"The {frames} frames after it that record the rest, {driver}",
-                    f"{frames} immediate-mode frames", "ms")
+        recording = int(statistics.median(c[3] for c in times["change"]))
+        rest = Pair(f"The {recording} frames after it that record the rest, {driver}",
+                    f"{recording} immediate-mode frames", "ms")
         for normals, first, immediate, count, recording in times["change"]:
             change.add(normals + first, normals + 1.5 * immediate)
             rest.add(recording, count * immediate)

@@ -4,7 +4,8 @@
 // rounds, and the first frame after a crease-angle change, which records the list again. Each
 // frame is timed by the wall clock and by the process's processor time (every thread, the
 // renderer's included) up to glFinish. Needs DISPLAY; GALLIUM_NOOP=1 measures the calls alone.
-//   modelViewProbe ASSETS_DIR MODEL_OBJ ROUNDS FRAMES
+//   modelViewProbe ASSETS_DIR MODEL_OBJ ROUNDS FRAMES [CHANGES]
+// CHANGES (default ROUNDS) is the number of crease-angle changes timed.
 // Prints per round "list|immediate WALL_MS PROCESSOR_MS" (medians of the round's frames) and
 // "change NORMALS_MS FIRST_FRAME_MS IMMEDIATE_FRAME_MS FRAMES MS", all wall-clock milliseconds,
 // the last two for the frames after the first that record the rest of the new look.
@@ -82,12 +83,13 @@ FrameTime roundMedian(int frames, bool immediate)
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::fputs("usage: modelViewProbe ASSETS_DIR MODEL_OBJ ROUNDS FRAMES\n", stderr);
+    if (argc != 5 && argc != 6) {
+        std::fputs("usage: modelViewProbe ASSETS_DIR MODEL_OBJ ROUNDS FRAMES [CHANGES]\n", stderr);
         return 2;
     }
     const int rounds = std::atoi(argv[3]);
     const int frames = std::atoi(argv[4]);
+    const int changes = argc == 6 ? std::atoi(argv[5]) : rounds;
     openModelView(argv[2], argv[1]);
 
     openProbeWindow(argc, argv);
@@ -105,7 +107,7 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     }
     // Crease angles 25 and 35 in turn, so that every change computes normals and a new list.
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round < changes; ++round) {
         const auto start = std::chrono::steady_clock::now();
         viewedModel.setCreaseAngle(round % 2 == 0 ? 25 : 35);
         const double normalsMs =

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // A model's draw cut into pieces, for display lists recorded a few pieces a frame: drawn one after
-// another, the pieces make exactly the calls of Model::drawModel, except that each range of
+// another, the pieces make exactly the calls of Model::drawModel(), except that each range of
 // triangles or lines has a glBegin and glEnd of its own.
 #pragma once
 

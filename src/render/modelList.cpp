@@ -39,7 +39,7 @@ void recordPiece(ModelList& list, const Model& model, std::size_t i)
 
 } // namespace
 
-std::vector<unsigned char> modelLook(const Model& m)
+std::vector<unsigned char> lookBytes(const Model& m)
 {
     std::vector<unsigned char> bytes;
     append(bytes, m.position);
@@ -64,7 +64,7 @@ std::vector<unsigned char> modelLook(const Model& m)
 
 void updateModelList(ModelList& list, const Model& model)
 {
-    std::vector<unsigned char> look = modelLook(model);
+    std::vector<unsigned char> look = lookBytes(model);
     if (list.lookCount == 0 || look != list.look)
         startRecording(list, model, std::move(look));
     std::size_t budget = list.trianglesPerFrame;

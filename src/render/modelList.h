@@ -18,7 +18,7 @@ struct ModelList {
     std::size_t trianglesPerFrame = 1 << 16; // how many of them one frame records at most
 
     // state: updateModelList writes, callModelList reads
-    std::vector<unsigned char> look; // modelLook of the model the pieces belong to
+    std::vector<unsigned char> look; // lookBytes of the model the pieces belong to
     std::vector<DrawPiece> pieces;   // the draw of that look
     std::vector<unsigned> listNames; // per piece: its display list, 0 while it has none
     std::vector<bool> recorded;      // per piece: the list holds that look's piece
@@ -28,7 +28,7 @@ struct ModelList {
 
 // Every value the model's draw reads besides its mesh, as bytes: placement, switches, crease
 // angle and weighting (which decide the corner normals), material and texture.
-std::vector<unsigned char> modelLook(const Model& model);
+std::vector<unsigned char> lookBytes(const Model& model);
 
 // Starts a new recording when the model's look is not the one the list holds, then records pieces
 // in order, up to trianglesPerFrame triangles' worth; draws nothing. Needs a current GL context.

@@ -93,6 +93,28 @@ def test_f12_saves_the_window_into_the_pictures_folder_without_its_notice(start,
     assert program.escape() == 0
 
 
+def test_f12_saves_the_whole_window_of_any_shape(start, still_scene):
+    program = start(["--scene", still_scene], assets=False)
+    program.resize(700, 500)  # a 500 pixel square with a black band 100 pixels wide either side
+
+    def drawn_for_the_new_size():
+        # The window has its new size before the program has drawn for it. The status lines'
+        # white ring reaches one pixel into the band.
+        picture = program.screenshot()
+        return picture if picture.lit_count((0, 0, 90, 500)) == 0 else None
+
+    before = xsession.wait_until(drawn_for_the_new_size, what="a frame drawn for the new size")
+    program.key("F12")
+    names = xsession.wait_until(lambda: os.listdir(program.cwd), what="the screenshot file")
+    program.wait_frames(1)
+    assert len(names) == 1 and NAME.match(names[0]), names
+    path = os.path.join(program.cwd, names[0])
+    assert png_header(path) == (700, 500, 8, 2)
+    assert legibility.load_picture(path).data == before.data
+    assert messages(program, still_scene) == []
+    assert program.escape() == 0
+
+
 def test_f12_shot_that_cannot_be_written_says_so(start, still_scene, font):
     program = start(["--scene", still_scene], assets=False)
     # No pictures folder, and the working directory gone: nowhere to save, even for root.

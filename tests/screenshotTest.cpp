@@ -222,6 +222,29 @@ TEST_F(ShotFolder, ReplacedFileHoldsAllTheNewBytesAndNothingIsLeftBeside)
     EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"out.png", "taken.png"}));
 }
 
+TEST_F(ShotFolder, ThroughALinkTheFileItNamesIsReplacedAndADeviceIsWrittenAsItIs)
+{
+    const std::string file = folder + "/file.png", link = folder + "/link.png";
+    writeText(file, "old");
+    ASSERT_EQ(symlink("file.png", link.c_str()), 0);
+    EXPECT_EQ(replaceFile(link, {1, 2}), 0);
+    EXPECT_EQ(fileBytes(file), (std::vector<unsigned char>{1, 2}));
+    // A device stays itself: reached through a link here, so that a fault could only replace the
+    // link.
+    const std::string null = folder + "/null.png";
+    ASSERT_EQ(symlink("/dev/null", null.c_str()), 0);
+    EXPECT_EQ(replaceFile(null, {3}), 0);
+    struct stat info;
+    ASSERT_EQ(stat("/dev/null", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    for (const std::string& name : {link, null}) {
+        ASSERT_EQ(lstat(name.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode)) << name;
+    }
+    EXPECT_EQ(folderEntries(folder),
+              (std::vector<std::string>{"file.png", "link.png", "null.png"}));
+}
+
 // A write that fails halfway, as on a full disk: the size limit lets the first bytes through and
 // refuses the rest (with the signal it would send ignored). Exits 0 when both writers report it
 // and leave the folder holding only the old file as it was.

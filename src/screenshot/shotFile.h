@@ -23,6 +23,8 @@ SavedShot saveNewShot(const std::string& folder, const std::tm& localTime,
                       const std::vector<unsigned char>& bytes);
 
 // Writes the bytes to path through a new file beside it that then takes the path's place, so
-// that the path holds either its old contents or all the new bytes. Returns errno of the call
-// that failed, 0 on success; a failure leaves the path as it was and no other file behind.
+// that the path holds either its old contents or all the new bytes; a link keeps its place and
+// the file it names is replaced. A device, a pipe or a socket is written to as it is. Returns
+// errno of the call that failed, 0 on success; a failure leaves a file as it was and no other
+// file behind.
 int replaceFile(const std::string& path, const std::vector<unsigned char>& bytes);

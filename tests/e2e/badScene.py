@@ -125,7 +125,31 @@ class SlowWriter:
         for at in range(0, len(self.data), size):
             time.sleep(self.pause)
             os.write(self.descriptor, self.data[at:at + size])
+        # A pipe that nobody else holds open loses what is in it when this end closes, so on a
+        # slow machine the program could open it empty: close only once it holds it.
+        self._await_other_holder(timeout=60)
         os.close(self.descriptor)
+
+    def _await_other_holder(self, timeout):
+        pipe = os.fstat(self.descriptor)
+        ours = str(os.getpid())
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            for process in os.listdir("/proc"):
+                if not process.isdigit() or process == ours:
+                    continue
+                try:
+                    descriptors = os.listdir(f"/proc/{process}/fd")
+                except OSError:
+                    continue
+                for descriptor in descriptors:
+                    try:
+                        held = os.stat(f"/proc/{process}/fd/{descriptor}")
+                    except OSError:
+                        continue
+                    if (held.st_dev, held.st_ino) == (pipe.st_dev, pipe.st_ino):
+                        return
+            time.sleep(0.02)
 
     def stop(self):
         if self.thread:

@@ -24,7 +24,8 @@ LOADER_ENTRY_USERS = {"readObj.cpp", "oneThread.h", "oneThread.cpp", "parallelRe
                       "parallelReader.cpp"}
 
 # From the top layer down.
-RANKS = [["app"], ["frame"], ["race", "render", "normals", "screenshot"], ["mesh"], ["texture"]]
+RANKS = [["app"], ["frame"], ["race", "records", "render", "normals", "screenshot"], ["mesh"],
+         ["texture"]]
 
 
 def loader_faults():

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Race records on disk: the folder, bad files kept aside, folders that cannot be made, writes
-// that fail, and replacements that a kill -9 at any moment leaves whole.
-#include "race/recordStore.h"
-#include "race/recordFile.h"
+// that fail, version 1 files carried over, and replacements that a kill -9 at any moment leaves
+// whole.
+#include "records/recordStore.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,9 @@
 #include <iterator>
 #include <random>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -59,17 +61,24 @@ std::vector<std::string> linesOf(const std::string& text)
     return lines;
 }
 
-// Record number n of a scene: its size and every pose follow from n, so a file mixed from two
-// records cannot pass for either.
-RaceRecord numberedRecord(int n, std::size_t frames)
+// Record number n of a scene: its runs, their sizes and every pose follow from n (the split of
+// each run), so a file mixed from two records cannot pass for either.
+std::vector<KeptRun> numberedRecord(int n, std::size_t frames)
 {
-    RaceRecord record{n, n / 2, {}};
-    for (std::size_t i = 0; i < frames; ++i)
-        record.poses.push_back({{float(n), float(i), -float(n)}, float(i % 360)});
-    return record;
+    std::vector<KeptRun> runs;
+    for (int r = 0; r <= n % 3; ++r) {
+        KeptRun run{int(frames) + n + r, n, n, {}};
+        for (std::size_t i = 0; i < frames; ++i)
+            run.poses.push_back(
+                {{float(n), float(i), -float(r)},
+                 float(i % 360),
+                 int((long long)run.timeMs * (long long)(i + 1) / (long long)frames)});
+        runs.push_back(std::move(run));
+    }
+    return runs;
 }
 
-bool sameRecord(const RaceRecord& a, const RaceRecord& b)
+bool sameRecord(const std::vector<KeptRun>& a, const std::vector<KeptRun>& b)
 {
     return encodeRecord(a, 0) == encodeRecord(b, 0);
 }
@@ -123,10 +132,10 @@ TEST_F(RecordStoreTest, SavesIntoAFolderItMakesAndReadsItBack)
 {
     RecordStore store = openRecordStore(folder, testSceneKey);
     std::ostringstream messages;
-    EXPECT_FALSE(loadRecord(store, messages));
+    EXPECT_TRUE(loadRecord(store, messages).empty());
     EXPECT_TRUE(folderEntries(base).empty()) << "reading makes no folder";
 
-    const RaceRecord record = numberedRecord(9000, 50);
+    const std::vector<KeptRun> record = numberedRecord(9002, 50);
     ASSERT_TRUE(saveRecord(store, record, messages));
     EXPECT_EQ(messages.str(), "");
     struct stat info;
@@ -135,34 +144,35 @@ TEST_F(RecordStoreTest, SavesIntoAFolderItMakesAndReadsItBack)
     EXPECT_EQ(folderEntries(folder), std::vector<std::string>{recordFileName(testSceneKey)});
 
     RecordStore again = openRecordStore(folder, testSceneKey);
-    const std::optional<RaceRecord> read = loadRecord(again, messages);
-    ASSERT_TRUE(read);
-    EXPECT_TRUE(sameRecord(*read, record));
+    const std::vector<KeptRun> read = loadRecord(again, messages);
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_TRUE(sameRecord(read, record));
     // Another scene has its own file and no record yet.
     RecordStore other = openRecordStore(folder, testSceneKey + 1);
-    EXPECT_FALSE(loadRecord(other, messages));
+    EXPECT_TRUE(loadRecord(other, messages).empty());
     EXPECT_EQ(messages.str(), "");
 }
 
 TEST_F(RecordStoreTest, BadFileIsNamedOnceIgnoredAndKeptAsBadBeforeItIsReplaced)
 {
-    const std::vector<unsigned char> good = encodeRecord(numberedRecord(5000, 3), testSceneKey);
+    // One run of three frames.
+    const std::vector<unsigned char> good = encodeRecord(numberedRecord(5001, 3), testSceneKey);
     std::vector<unsigned char> flipped = good;
-    flipped[40] ^= 1;
+    flipped[60] ^= 1;
     std::vector<unsigned char> newer = good;
-    newer[8] = 2;
+    newer[8] = 3;
     std::vector<unsigned char> huge = good;
-    huge[28] = 0;
-    huge[33] = 1; // 2^40 frames
+    huge[24 + 16] = 0;
+    huge[24 + 21] = 1; // 2^40 frames
     struct Case {
         const char* what;
         std::vector<unsigned char> bytes;
         const char* problem;
     };
     const Case cases[] = {
-        {"cut short", {good.begin(), good.end() - 5}, "cut short (83 bytes, 88 expected)"},
+        {"cut short", {good.begin(), good.end() - 5}, "cut short (107 bytes, 112 expected)"},
         {"bad checksum", flipped, "checksum does not match"},
-        {"newer version", newer, "format version 2, newer than this program's 1"},
+        {"newer version", newer, "format version 3, newer than this program's 2"},
         {"2^40 frames", huge,
          "claims 1099511627776 frames, more than the 4194304 a record may hold"},
         {"garbage", std::vector<unsigned char>(300, 0xff), "not a record file"},
@@ -175,21 +185,21 @@ TEST_F(RecordStoreTest, BadFileIsNamedOnceIgnoredAndKeptAsBadBeforeItIsReplaced)
         writeFile(path, c.bytes);
         RecordStore store = openRecordStore(folder, testSceneKey);
         std::ostringstream messages;
-        EXPECT_FALSE(loadRecord(store, messages));
-        EXPECT_FALSE(loadRecord(store, messages));
+        EXPECT_TRUE(loadRecord(store, messages).empty());
+        EXPECT_TRUE(loadRecord(store, messages).empty());
         EXPECT_EQ(linesOf(messages.str()),
                   std::vector<std::string>{"skyvarn: " + path + ": " + c.problem +
                                            "; the record is ignored"});
 
-        const RaceRecord record = numberedRecord(4000, 2);
+        const std::vector<KeptRun> record = numberedRecord(4000, 2);
         ASSERT_TRUE(saveRecord(store, record, messages));
         EXPECT_EQ(fileBytes(path + ".bad"), c.bytes);
         RecordStore again = openRecordStore(folder, testSceneKey);
-        const std::optional<RaceRecord> read = loadRecord(again, messages);
-        ASSERT_TRUE(read);
-        EXPECT_TRUE(sameRecord(*read, record));
-        // A good record is replaced without a copy.
+        EXPECT_TRUE(sameRecord(loadRecord(again, messages), record));
+        // A good record is replaced without a copy, by this store or by the first one again:
+        // the .bad copy stays the bad file's.
         ASSERT_TRUE(saveRecord(again, numberedRecord(3000, 2), messages));
+        ASSERT_TRUE(saveRecord(store, numberedRecord(2000, 2), messages));
         EXPECT_EQ(fileBytes(path + ".bad"), c.bytes);
         EXPECT_EQ(linesOf(messages.str()).size(), 1u);
     }
@@ -215,14 +225,14 @@ TEST_F(RecordStoreTest, WhatIsNoFileAtAllIsRefusedWithoutWaitingAndKeptAside)
         ASSERT_EQ(std::system(command), 0);
         RecordStore store = openRecordStore(folder, testSceneKey);
         std::ostringstream messages;
-        EXPECT_FALSE(loadRecord(store, messages));
+        EXPECT_TRUE(loadRecord(store, messages).empty());
         EXPECT_EQ(messages.str(),
                   "skyvarn: " + path + ": " + c.problem + "; the record is ignored\n");
         ASSERT_TRUE(saveRecord(store, numberedRecord(4000, 2), messages));
         struct stat info;
         EXPECT_EQ(lstat((path + ".bad").c_str(), &info), 0);
         RecordStore again = openRecordStore(folder, testSceneKey);
-        EXPECT_TRUE(loadRecord(again, messages));
+        EXPECT_FALSE(loadRecord(again, messages).empty());
     }
 }
 
@@ -231,7 +241,7 @@ TEST_F(RecordStoreTest, FolderThatCannotBeMadeIsNamedOnceAndNothingIsSaved)
     writeFile(base + "/state", {'x'}); // a file where the folder's parent should be
     RecordStore store = openRecordStore(folder, testSceneKey);
     std::ostringstream messages;
-    EXPECT_FALSE(loadRecord(store, messages));
+    EXPECT_TRUE(loadRecord(store, messages).empty());
     EXPECT_EQ(messages.str(), "");
     EXPECT_FALSE(saveRecord(store, numberedRecord(4000, 2), messages));
     EXPECT_FALSE(saveRecord(store, numberedRecord(3000, 2), messages));
@@ -240,7 +250,7 @@ TEST_F(RecordStoreTest, FolderThatCannotBeMadeIsNamedOnceAndNothingIsSaved)
 
     RecordStore nowhere = openRecordStore(recordFolder(nullptr, nullptr), testSceneKey);
     std::ostringstream noFolder;
-    EXPECT_FALSE(loadRecord(nowhere, noFolder));
+    EXPECT_TRUE(loadRecord(nowhere, noFolder).empty());
     EXPECT_FALSE(saveRecord(nowhere, numberedRecord(4000, 2), noFolder));
     EXPECT_FALSE(saveRecord(nowhere, numberedRecord(3000, 2), noFolder));
     EXPECT_EQ(noFolder.str(),
@@ -311,6 +321,103 @@ TEST_F(RecordStoreTest, FailingWriteOrSyncIsNamedAndKeepsTheRecordThatWasThere)
     EXPECT_NE(fileBytes(path), held);
 }
 
+TEST_F(RecordStoreTest, FailingSyncOfTheFolderOnlyIsNamedOnceAndTheRecordIsWhole)
+{
+    RecordStore store = openRecordStore(folder, testSceneKey);
+    std::ostringstream messages;
+    ASSERT_TRUE(saveRecord(store, numberedRecord(9000, 40), messages));
+    const SaverRun run = runSaverWithFailing("fsync-folder", folder, 4000);
+    // The rename is done, but until the folder is on the disk a power cut may still undo it:
+    // the record on the disk is then the one before, whole.
+    EXPECT_EQ(run.status, 0) << run.messages;
+    EXPECT_EQ(run.messages,
+              "skyvarn: " + folder + ": cannot sync the records folder: Input/output error\n");
+    EXPECT_EQ(folderEntries(folder), std::vector<std::string>{recordFileName(testSceneKey)});
+    RecordStore again = openRecordStore(folder, testSceneKey);
+    const std::vector<KeptRun> read = loadRecord(again, messages);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read.front().timeMs, 4000);
+    EXPECT_EQ(messages.str(), "");
+}
+
+TEST_F(RecordStoreTest, AFolderInThePlaceOfTheBadCopyNeverBlocksASave)
+{
+    ASSERT_EQ(std::system(("mkdir -p '" + path + ".bad/inside'").c_str()), 0);
+    writeFile(path, {'b', 'a', 'd'});
+    RecordStore store = openRecordStore(folder, testSceneKey);
+    std::ostringstream messages;
+    EXPECT_TRUE(loadRecord(store, messages).empty());
+    const std::vector<KeptRun> record = numberedRecord(4000, 2);
+    EXPECT_TRUE(saveRecord(store, record, messages));
+    const std::vector<std::string> said = linesOf(messages.str());
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[1].rfind("skyvarn: " + path + ".bad: cannot keep the bad record here: ", 0), 0u)
+        << said[1];
+    EXPECT_NE(said[1].find("; it is replaced without a copy"), std::string::npos);
+    RecordStore again = openRecordStore(folder, testSceneKey);
+    EXPECT_TRUE(sameRecord(loadRecord(again, messages), record));
+}
+
+TEST_F(RecordStoreTest, ATemporaryFileStillLockedByItsWriterIsLeftAlone)
+{
+    ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+    const std::string writing = path + ".AbC123";
+    const std::string abandoned = path + ".XyZ789";
+    writeFile(writing, {'w'});
+    writeFile(abandoned, {'a'});
+    // Another program's save in progress holds its lock until it closes the file.
+    const int held = open(writing.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    RecordStore store = openRecordStore(folder, testSceneKey);
+    std::ostringstream messages;
+    ASSERT_TRUE(saveRecord(store, numberedRecord(4000, 2), messages));
+    close(held);
+    EXPECT_EQ(folderEntries(folder),
+              (std::vector<std::string>{recordFileName(testSceneKey),
+                                        recordFileName(testSceneKey) + ".AbC123"}));
+}
+
+TEST_F(RecordStoreTest, AVersion1RecordIsReadDatedByItsFileAndSavedAsVersion2WithItsRun)
+{
+    constexpr std::uint64_t fixtureKey = 0x8ac123d6f7dce585ull;
+    const std::vector<unsigned char> v1 =
+        fileBytes(SKYVARN_SOURCE_DIR "/tests/fixtures/version1.record");
+    ASSERT_FALSE(v1.empty());
+    ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+    const std::string v1Path = folder + "/" + recordFileName(fixtureKey);
+    writeFile(v1Path, v1);
+    constexpr std::int64_t savedAt = 1798700000; // 2026-12-31 07:33:20 UTC
+    const timeval times[2] = {{savedAt, 0}, {savedAt, 0}};
+    ASSERT_EQ(utimes(v1Path.c_str(), times), 0);
+
+    RecordStore store = openRecordStore(folder, fixtureKey);
+    std::ostringstream messages;
+    std::vector<KeptRun> runs = loadRecord(store, messages);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs.front().timeMs, 3987);
+    EXPECT_EQ(runs.front().finishedAt, savedAt);
+    EXPECT_EQ(fileBytes(v1Path), v1) << "reading changes nothing";
+
+    // The next save: a slower run joins the table, and the file is version 2 with both.
+    KeptRun slower = runs.front();
+    slower.timeMs = 5000;
+    slower.poses.back().raceMs = 5000;
+    slower.finishedAt = savedAt + 60;
+    runs.push_back(slower);
+    ASSERT_TRUE(saveRecord(store, runs, messages));
+    const std::vector<unsigned char> v2 = fileBytes(v1Path);
+    ASSERT_GT(v2.size(), 12u);
+    EXPECT_EQ(v2[8], 2);
+    RecordStore again = openRecordStore(folder, fixtureKey);
+    const std::vector<KeptRun> read = loadRecord(again, messages);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_TRUE(sameRecord(read, runs));
+    EXPECT_EQ(read.front().finishedAt, savedAt);
+    EXPECT_EQ(messages.str(), "");
+    EXPECT_EQ(folderEntries(folder), std::vector<std::string>{recordFileName(fixtureKey)});
+}
+
 // A child replaces the record in a loop, each time with the next numbered record, until it is
 // killed; the parent kills it at random moments and reads what is left.
 [[noreturn]] void replaceRecordsForever(const std::string& folder, std::size_t frames, int ready)
@@ -318,10 +425,11 @@ TEST_F(RecordStoreTest, FailingWriteOrSyncIsNamedAndKeepsTheRecordThatWasThere)
     std::ostringstream ignored;
     RecordStore store = openRecordStore(folder, testSceneKey);
     for (bool told = false;; told = true) {
-        const std::optional<RaceRecord> held = loadRecord(store, ignored);
-        if (!held)
+        const std::vector<KeptRun> held = loadRecord(store, ignored);
+        if (held.empty())
             _exit(3);
-        if (!saveRecord(store, numberedRecord(held->bestMs + 1, frames + held->bestMs % 7),
+        const int number = held.front().splitMs;
+        if (!saveRecord(store, numberedRecord(number + 1, frames + std::size_t(number % 7)),
                         ignored))
             _exit(4);
         if (!told && write(ready, "r", 1) != 1)
@@ -332,7 +440,7 @@ TEST_F(RecordStoreTest, FailingWriteOrSyncIsNamedAndKeepsTheRecordThatWasThere)
 TEST_F(RecordStoreTest, KillNineAtAnyMomentLeavesTheOldOrTheNewRecordWhole)
 {
     constexpr int kills = 300;
-    constexpr std::size_t frames = 20000; // some 320 kB a record, so a write takes a while
+    constexpr std::size_t frames = 8000; // 160 to 480 kB a record, so a write takes a while
     RecordStore store = openRecordStore(folder, testSceneKey);
     std::ostringstream messages;
     ASSERT_TRUE(saveRecord(store, numberedRecord(1, frames), messages));
@@ -364,16 +472,17 @@ TEST_F(RecordStoreTest, KillNineAtAnyMomentLeavesTheOldOrTheNewRecordWhole)
 
         RecordStore reader = openRecordStore(folder, testSceneKey);
         std::ostringstream problems;
-        const std::optional<RaceRecord> read = loadRecord(reader, problems);
+        const std::vector<KeptRun> read = loadRecord(reader, problems);
+        const int number = read.empty() ? 0 : read.front().splitMs;
         const bool whole =
-            read && read->bestMs >= lastNumber &&
-            sameRecord(*read, numberedRecord(read->bestMs, frames + (read->bestMs - 1) % 7));
+            number >= lastNumber &&
+            sameRecord(read, numberedRecord(number, frames + std::size_t((number - 1) % 7)));
         if (!whole) {
             ++torn;
             ADD_FAILURE() << "after kill " << k << ": " << problems.str();
             break;
         }
-        lastNumber = read->bestMs;
+        lastNumber = number;
         // A kill between making the temporary file and the rename leaves it behind, until the
         // next writer sweeps it away.
         const std::size_t entries = folderEntries(folder).size();

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Command-line options: --scene, --no-records, --screenshot, --help (-h), --version and a model
-// file beside the options GLUT reads itself.
+// Command-line options: --scene, --no-records, --records, --ghost, --screenshot, --help (-h),
+// --version and a model file beside the options GLUT reads itself.
 #include "app/commandLine.h"
 
 #include <optional>
@@ -87,6 +87,10 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments)
             result.immediateMode = true;
             continue;
         }
+        if (argument == "--records") {
+            result.action = CommandAction::showRecords;
+            continue;
+        }
         if (const GlutOption* glut = findGlutOption(argument)) {
             if (glut->takesValue && ++i == arguments.size())
                 return failure("option '" + argument + "' needs a value");
@@ -98,6 +102,12 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments)
             if (folder->empty())
                 return failure("option '--scene' needs a folder");
             result.sceneFolder = *folder;
+            continue;
+        }
+        if (const std::optional<std::string> file = optionValue(arguments, i, "--ghost")) {
+            if (file->empty())
+                return failure("option '--ghost' needs a record file");
+            result.ghostFile = *file;
             continue;
         }
         if (const std::optional<std::string> file = optionValue(arguments, i, "--screenshot")) {
@@ -117,8 +127,9 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments)
 
 std::string usageText()
 {
-    return "Usage: skyvarn [GLUT options] [--scene DIR] [--no-records]\n"
+    return "Usage: skyvarn [GLUT options] [--scene DIR] [--no-records] [--ghost FILE]\n"
            "               [--screenshot OUT.png]\n"
+           "       skyvarn [--scene DIR] --records\n"
            "       skyvarn [GLUT options] [--scene DIR] [--file-normals] [--immediate-mode]\n"
            "               [--screenshot OUT.png] FILE.obj\n"
            "       skyvarn --help | --version\n"
@@ -127,7 +138,9 @@ std::string usageText()
            "\n"
            "  --scene DIR       read the seven scene files from DIR (for FILE.obj, its ground\n"
            "                    and sky)\n"
-           "  --no-records      neither read nor save the best race of the scene\n"
+           "  --no-records      neither read nor save the best races of the scene\n"
+           "  --ghost FILE      race against the best run of the record file FILE\n"
+           "  --records         show the five best runs of the scene and exit\n"
            "  --screenshot OUT.png\n"
            "                    save the first frame as a PNG file, then exit\n"
            "  --file-normals    shade FILE.obj with its own normals where it has them\n"

@@ -9,6 +9,7 @@ enum class CommandAction {
     run,         // open the window
     showHelp,    // usage on standard output, exit 0
     showVersion, // version on standard output, exit 0
+    showRecords, // the scene's best runs on standard output, exit 0
     fail,        // the error and a hint at --help on standard error, exit 2
 };
 
@@ -20,6 +21,7 @@ struct CommandLine {
     bool immediateMode = false; // --immediate-mode: the model view is drawn without a list
     std::string displayName;    // from GLUT's -display; empty when the option is not given
     bool records = true;        // race records read and saved; --no-records turns them off
+    std::string ghostFile;      // from --ghost: a record file whose best run is raced; or empty
     std::string screenshotFile; // from --screenshot: the first frame is saved there, then exit
     std::string error;          // one line, for CommandAction::fail
 };

@@ -10,7 +10,8 @@
 #include "app/windowSystem.h"
 #include "frame/frame.h"
 #include "frame/viewerState.h"
-#include "race/race.h"
+#include "records/bestRuns.h"
+#include "records/recordTexts.h"
 
 #include <GL/freeglut.h>
 #include <cstdio>
@@ -39,8 +40,8 @@ void checkDisplay(const std::string& displayName)
 }
 
 // The command line is read before glutInit, passing over GLUT's options, so that --help,
-// --version and mistakes need no display and the scene is read before any GLUT call. Returns the
-// options of a run, with the scene folder chosen.
+// --version, --records and mistakes need no display and the scene is read before any GLUT call.
+// Returns the options of a run, with the scene folder chosen.
 CommandLine runOptions(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -56,6 +57,7 @@ CommandLine runOptions(int argc, char** argv)
         std::fprintf(stderr, "skyvarn: %s\n%s", line.error.c_str(), helpHint().c_str());
         std::exit(usageStatus);
     case CommandAction::run:
+    case CommandAction::showRecords:
         break;
     }
     if (!line.sceneFolder.empty()) {
@@ -65,20 +67,34 @@ CommandLine runOptions(int argc, char** argv)
             std::exit(usageStatus);
         }
     }
-    checkDisplay(line.displayName);
+    if (line.action == CommandAction::run)
+        checkDisplay(line.displayName);
     line.sceneFolder = chooseSceneFolder(line.sceneFolder);
     return line;
+}
+
+// The scene's records: its best runs, and the --ghost file's best run to race instead.
+void openRecords(const CommandLine& line, std::uint64_t sceneKey)
+{
+    // --records prints what a race would read, --no-records or not.
+    if (line.records || line.action == CommandAction::showRecords)
+        openBestRuns(bestRuns, recordFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")),
+                     sceneKey, std::cerr);
+    // Without records the race still keeps its best runs, for this run of the program only.
+    bestRuns.saving = line.records;
+    if (!line.ghostFile.empty())
+        loadFriendRun(bestRuns, line.ghostFile, sceneKey, std::cerr);
 }
 
 void openCity(const CommandLine& line)
 {
     const std::uint64_t sceneKey = loadSceneModels(line.sceneFolder);
+    openRecords(line, sceneKey);
+    if (line.action == CommandAction::showRecords) {
+        std::fputs(recordsListing(bestRuns.runs).c_str(), stdout);
+        std::exit(0);
+    }
     viewer.notice = noSceneNotice(line.sceneFolder);
-    // Without records the race still keeps its best run, for this run of the program only.
-    if (line.records)
-        openRaceRecords(race.records,
-                        recordFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")), sceneKey,
-                        std::cerr);
 }
 
 } // namespace
@@ -87,7 +103,8 @@ int main(int argc, char** argv)
 {
     const CommandLine line = runOptions(argc, argv);
     std::string title = "Skyvarn";
-    if (line.modelFile.empty()) {
+    // --records prints the city's table, whatever else is asked.
+    if (line.modelFile.empty() || line.action == CommandAction::showRecords) {
         openCity(line);
     } else {
         openModelView(line.modelFile, line.sceneFolder, line.fileNormals); // no race, no records

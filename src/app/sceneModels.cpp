@@ -7,7 +7,7 @@
 #include "app/loadProgress.h"
 #include "mesh/obj/objReport.h"
 #include "mesh/scene.h"
-#include "race/recordFile.h"
+#include "records/recordFile.h"
 
 #include <algorithm>
 #include <cerrno>

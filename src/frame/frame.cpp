@@ -13,10 +13,12 @@
 #include "mesh/scene.h"
 #include "race/overlay.h"
 #include "race/race.h"
+#include "records/drivenRun.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 #include <cstddef>
+#include <ctime>
 #include <iostream>
 #include <optional>
 
@@ -43,6 +45,25 @@ void drawScene()
         else
             SceneList[i]->drawModel();
     }
+}
+
+// A race started since the last frame begins a run of the records, against the ghost of that
+// moment.
+void beginRunOfNewRace()
+{
+    if (drivenRun.race != race.starts)
+        beginRun(drivenRun, race.starts, ghostRun(bestRuns), courseProgress);
+}
+
+// The race hands the records what this frame did: its pose, the checkpoint and the finish.
+void keepRecords(const RaceFrame& frame)
+{
+    if (!frame.racing)
+        return;
+    keepPose(drivenRun, {viewer.playerPosition, viewer.playerHeading, frame.raceMs},
+             courseProgress(viewer.playerPosition), frame.checkpointPassed);
+    if (frame.finished)
+        finishRun(drivenRun, bestRuns, frame.raceMs, std::int64_t(std::time(nullptr)), std::cerr);
 }
 
 void beginOverlay()
@@ -104,12 +125,13 @@ void displayFrame()
     drawScene();
     const int raceClockMs = elapsedMilliseconds();
     const RaceMarkers markers = passCheckpoints(race, viewer.playerPosition, raceClockMs);
-    const std::optional<Pose> ghost = ghostInFrame(race, markers); // before a new record
-    keepRaceRecords(race, markers, {viewer.playerPosition, viewer.playerHeading}, raceClockMs,
-                    std::cerr); // after the checkpoint test, whose outcome it records
+    const RaceFrame raceNow = raceFrame(race, markers, raceClockMs);
+    beginRunOfNewRace();
+    const std::optional<GhostInFrame> ghost = ghostInFrame(raceNow);
+    keepRecords(raceNow);
     drawRaceMarkers(markers, race, raceClockMs); // world coordinates: the view is still loaded
     if (ghost)
-        drawGhost(hcarModel, *ghost); // after the opaque scene, which shows through it
+        drawGhost(hcarModel, ghost->pose, ghost->alpha); // after the opaque scene, seen through it
     glDisable(GL_COLOR_MATERIAL);
     glPopMatrix(); // undoes the view push
     const int overlayClockMs = elapsedMilliseconds();

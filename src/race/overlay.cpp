@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The overlay drawn as bitmap text over the scene, in colours of its own: the texts are drawn
-// unlit and untextured, the status lines black with a white ring, the race time and the record's
+// unlit and untextured, the status lines black with a white ring, the race time and the records'
 // texts above it in their colours with a black ring, the instructions page white on its black
 // backdrop.
 #include "race/overlay.h"
@@ -12,9 +12,10 @@
 
 namespace {
 
-// The split ahead of the record, behind it, and a new record; each at least 5:1 against black.
-constexpr Rgb aheadGreen = {0, 1, 0};
-constexpr Rgb behindRed = {1, 0.25f, 0.25f};
+// A gap ahead of the ghost and behind it, told apart by players who cannot tell red from green
+// (blue against orange), and the run just driven; each at least 8:1 against black.
+constexpr Rgb aheadBlue = {0.35f, 0.65f, 1};
+constexpr Rgb behindOrange = {1, 0.6f, 0.15f};
 constexpr Rgb newBestGold = {1, 0.85f, 0};
 
 // The eight raster offsets, in pixels, that together draw the one-pixel ring around a text.
@@ -92,9 +93,9 @@ Rgb rowColour(RowColour colour)
 {
     switch (colour) {
     case RowColour::ahead:
-        return aheadGreen;
+        return aheadBlue;
     case RowColour::behind:
-        return behindRed;
+        return behindOrange;
     case RowColour::gold:
         return newBestGold;
     case RowColour::white:

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <iterator>
+#include <limits>
 
 RaceState race;
 
@@ -155,8 +156,7 @@ void startRace(RaceState& state, int nowMs)
     state.raceElapsed = 0;
     state.raceState = stopwatchRunning;
     state.raceStartTicks = nowMs;
-    state.records.run = RunLog{};
-    state.records.newBest = false;
+    ++state.starts;
 }
 
 RaceMarkers passCheckpoints(RaceState& state, Vec3 player, int nowMs)
@@ -185,6 +185,46 @@ void drawRaceMarkers(RaceMarkers markers, const RaceState& state, int nowMs)
         return;
     }
     drawCourse(markers, raceSeconds(state, nowMs));
+}
+
+RaceFrame raceFrame(const RaceState& state, RaceMarkers markers, int nowMs)
+{
+    RaceFrame frame;
+    frame.racing = markers == RaceMarkers::firstLeg || markers == RaceMarkers::secondLeg;
+    frame.checkpointPassed = !state.checkpointActive[firstCheckpointFlag];
+    frame.finished = frame.racing && !state.checkpointActive[finishFlag];
+    frame.raceMs = raceMilliseconds(state, nowMs);
+    return frame;
+}
+
+float courseProgress(Vec3 position)
+{
+    // The start, the middle of the first checkpoint's footprint, the middle of the finish's.
+    const float line[][2] = {
+        {raceStartPose.position.x, raceStartPose.position.z},
+        {(firstCheckpointBox.sideA + firstCheckpointBox.sideB) / 2, (boxNearZ + boxFarZ) / 2},
+        {(finishBox.sideA + finishBox.sideB) / 2, (boxNearZ + boxFarZ) / 2}};
+    float nearest = std::numeric_limits<float>::infinity();
+    float progress = 0;
+    float before = 0; // length of the line before the segment
+    for (std::size_t i = 0; i + 1 < std::size(line); ++i) {
+        const float dx = line[i + 1][0] - line[i][0];
+        const float dz = line[i + 1][1] - line[i][1];
+        const float px = position.x - line[i][0];
+        const float pz = position.z - line[i][1];
+        const float lengthSquared = dx * dx + dz * dz;
+        const float t = std::clamp((px * dx + pz * dz) / lengthSquared, 0.0f, 1.0f);
+        const float ox = px - t * dx;
+        const float oz = pz - t * dz;
+        const float distanceSquared = ox * ox + oz * oz;
+        const float length = std::sqrt(lengthSquared);
+        if (distanceSquared < nearest) {
+            nearest = distanceSquared;
+            progress = before + t * length;
+        }
+        before += length;
+    }
+    return progress;
 }
 
 bool raceTimeShown(const RaceState& state)

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "mesh/vec3.h"
-#include "race/raceRecords.h"
 
 #include <array>
 
@@ -20,7 +19,7 @@ struct RaceState {
     int raceElapsed = 0;                // ms accumulated up to the last stop
     int raceState = stopwatchNeverStarted;
     int finishCountdown = 0; // frames left of the finish display
-    RaceRecords records;     // the best run and the run being driven
+    int starts = 0;          // races started so far: each start begins a new run of the records
 };
 
 extern RaceState race;
@@ -44,9 +43,9 @@ struct StartPose {
 };
 constexpr StartPose raceStartPose = {{-40, 2, 30}, 180};
 
-// Both checkpoints armed, the stopwatch started from 0 at clock reading nowMs and a new run begun;
-// the finish countdown keeps running. The menu's "Start Race" also puts the player at raceStartPose
-// in the First Person view.
+// Both checkpoints armed, the stopwatch started from 0 at clock reading nowMs and the start
+// counted; the finish countdown keeps running. The menu's "Start Race" also puts the player at
+// raceStartPose in the First Person view.
 void startRace(RaceState& state, int nowMs);
 
 // What the race markers of a frame show.
@@ -63,6 +62,19 @@ RaceMarkers passCheckpoints(RaceState& state, Vec3 player, int nowMs);
 
 // Draws the markers in world coordinates, pulsing with the race time at nowMs; only reads.
 void drawRaceMarkers(RaceMarkers markers, const RaceState& state, int nowMs);
+
+// What a frame's checkpoint test, which returned markers, tells the records.
+struct RaceFrame {
+    bool racing = false;           // the race was on in this frame: its pose belongs to the run
+    bool checkpointPassed = false; // the first checkpoint has been passed in this race
+    bool finished = false;         // this frame reached the finish
+    int raceMs = 0;                // the stopwatch after the test
+};
+RaceFrame raceFrame(const RaceState& state, RaceMarkers markers, int nowMs);
+
+// How far along the course a position is: world units along its centre line, from the start
+// through the first checkpoint to the finish, at the nearest point of the line.
+float courseProgress(Vec3 position);
 
 // The race time is on screen while a race runs and through the finish display.
 bool raceTimeShown(const RaceState& state);

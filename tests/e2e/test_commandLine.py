@@ -40,6 +40,8 @@ CASES = [
      re.escape("skyvarn: option '--screenshot' needs a file") + "$", True),
     (["--screenshot="], False, 2, "stderr",
      re.escape("skyvarn: option '--screenshot' needs a file") + "$", True),
+    (["--ghost"], False, 2, "stderr",
+     re.escape("skyvarn: option '--ghost' needs a record file") + "$", True),
     (["-display"], False, 2, "stderr",
      re.escape("skyvarn: option '-display' needs a value") + "$", True),
     (["--scene", MISSING], False, 2, "stderr",

@@ -23,8 +23,8 @@ SHARED = sorted(
     ["share/applications/%s.desktop" % APP_ID, "share/metainfo/%s.metainfo.xml" % APP_ID,
      "share/man/man6/skyvarn.6.gz", "share/doc/skyvarn/README.md",
      "share/doc/skyvarn/copyright", "share/doc/skyvarn/changelog.gz",
-     "share/doc/skyvarn/docs/screenshot.png", "share/doc/skyvarn/docs/race-ghost.png",
-     "share/doc/skyvarn/docs/model-view.png",
+     "share/doc/skyvarn/docs/screenshot.png", "share/doc/skyvarn/docs/race-gap.png",
+     "share/doc/skyvarn/docs/race-table.png", "share/doc/skyvarn/docs/model-view.png",
      "share/doc/skyvarn/docs/record-format.md"] +
     ["share/icons/hicolor/%dx%d/apps/%s.png" % (size, size, APP_ID) for size in ICON_SIZES] +
     ["share/skyvarn/" + name for name in SCENE_FILES])
@@ -178,7 +178,7 @@ def test_debian_package_holds_the_files_and_depends_on_the_linked_libraries(buil
     depends = [alternative.split()[0] for entry in fields["Depends"].split(",")
                for alternative in entry.split("|")]
     needed = [("libc6",), ("libstdc++6",), ("libglut",), ("libglu1",), ("libopengl0", "libgl1"),
-              ("libpng16",)]
+              ("libpng16",), ("zlib1g",)]
     for names in needed:
         assert any(d.startswith(names) for d in depends), (names, fields["Depends"])
     shown = run("dpkg-deb", "-I", str(package))

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The ghost in a real Mesa context: drawn at the pose given, turned by its heading, half
-// transparent over what lies behind, and with the GL state and the car as they were.
+// transparent over what lies behind, once where it covers itself, in every texture mode, and with
+// the GL state and the car as they were; and its fade near the eye.
 #include "frame/ghost.h"
 #include "support/glContext.h"
 
@@ -82,7 +83,7 @@ protected:
 
 TEST_F(GhostTest, StandsAtThePoseTurnedByItsHeadingAndHalfTransparent)
 {
-    drawGhost(bar, {{0, 0, 0}, 0});
+    drawGhost(bar, {{0, 0, 0}, 0}, ghostAlpha);
     const Lit along = litPixels();
     ASSERT_GT(along.count, 1000);
     EXPECT_GT(along.top - along.bottom, 3 * (along.right - along.left)) << "bar along z";
@@ -91,7 +92,7 @@ TEST_F(GhostTest, StandsAtThePoseTurnedByItsHeadingAndHalfTransparent)
     EXPECT_NEAR(along.red, 128, 1);
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawGhost(bar, {{5, 0, 0}, 90});
+    drawGhost(bar, {{5, 0, 0}, 90}, ghostAlpha);
     const Lit across = litPixels();
     EXPECT_GT(across.right - across.left, 3 * (across.top - across.bottom)) << "bar along x";
     EXPECT_GT((across.left + across.right) / 2, side / 2 + 100) << "moved towards +x";
@@ -128,7 +129,7 @@ TEST_F(GhostTest, LeavesTheGlStateAndTheCarAsFound)
     };
     const std::vector<float> before = state();
     bar.texturingOn = true;
-    drawGhost(bar, {{1, 2, 3}, 45});
+    drawGhost(bar, {{1, 2, 3}, 45}, ghostAlpha);
     EXPECT_EQ(state(), before);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     EXPECT_EQ(bar.position.x, 7);
@@ -136,6 +137,42 @@ TEST_F(GhostTest, LeavesTheGlStateAndTheCarAsFound)
     EXPECT_EQ(bar.rotation.y, 33);
     EXPECT_EQ(bar.diffuse[3], 1);
     EXPECT_TRUE(bar.textureReplace);
+}
+
+TEST_F(GhostTest, ACarThatCoversItselfBlendsOnceAndAReplaceTextureStaysHalfTransparent)
+{
+    // A second layer of the bar one unit below the first: seen from above it lies behind it.
+    bar.vertices.insert(bar.vertices.end(),
+                        {{-0.5f, -1, -3}, {0.5f, -1, -3}, {0.5f, -1, 3}, {-0.5f, -1, 3}});
+    bar.faces.push_back(IndexTriple{{4, 6, 5}});
+    bar.faces.push_back(IndexTriple{{4, 7, 6}});
+    bar.faceNormals.insert(bar.faceNormals.end(), {{0, 1, 0}, {0, 1, 0}});
+    drawGhost(bar, {{0, 0, 0}, 0}, ghostAlpha);
+    const Lit layered = litPixels();
+    ASSERT_GT(layered.count, 1000);
+    EXPECT_NEAR(layered.red, 128, 1) << "the far layer shows through the near one";
+
+    // A white opaque texture in Replace mode would make the car opaque: the ghost modulates.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    bar.texture.bytes.fill(255);
+    bar.texturingOn = true;
+    glGenTextures(1, &bar.textureName);
+    drawGhost(bar, {{0, 0, 0}, 0}, ghostAlpha);
+    const Lit textured = litPixels();
+    ASSERT_GT(textured.count, 1000);
+    EXPECT_NEAR(textured.red, 128, 1);
+    glDisable(GL_TEXTURE_2D);
+}
+
+TEST(GhostFade, FullFromThreeUnitsOfTheEyeAndNothingFromOne)
+{
+    const std::pair<float, float> alphas[] = {
+        {0.5f, 0}, {1, 0}, {2, 0.25f}, {3, ghostAlpha}, {4, ghostAlpha}};
+    for (const auto& [distance, alpha] : alphas) {
+        SCOPED_TRACE(distance);
+        EXPECT_FLOAT_EQ(ghostAlphaAt(distance), alpha);
+    }
+    EXPECT_GT(ghostAlphaAt(2.5f), ghostAlphaAt(1.5f));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Preloaded into a program to make one system call fail on regular files, as a full disk would:
-// SKYVARN_FAILING_CALL names it, "write" or "fsync". Pipes and terminals work as usual, so the
-// program can still say what went wrong.
+// SKYVARN_FAILING_CALL names it, "write" or "fsync"; "fsync-folder" makes fsync fail on folders
+// only. Pipes and terminals work as usual, so the program can still say what went wrong.
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -15,8 +15,11 @@ bool failing(const char* call, int fd)
 {
     const char* chosen = std::getenv("SKYVARN_FAILING_CALL");
     struct stat info;
-    return chosen && std::strcmp(chosen, call) == 0 && fstat(fd, &info) == 0 &&
-           S_ISREG(info.st_mode);
+    if (!chosen || fstat(fd, &info) != 0)
+        return false;
+    if (std::strcmp(chosen, "fsync-folder") == 0)
+        return std::strcmp(call, "fsync") == 0 && S_ISDIR(info.st_mode);
+    return std::strcmp(chosen, call) == 0 && S_ISREG(info.st_mode);
 }
 
 template <typename Function> Function next(const char* name)

@@ -3,7 +3,7 @@
 // loading, as the last line of its output (the loading may name missing files before it):
 // recordName DIR. The whole-program tests put prepared records there.
 #include "app/sceneModels.h"
-#include "race/recordFile.h"
+#include "records/recordFile.h"
 
 #include <cstdio>
 

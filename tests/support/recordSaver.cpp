@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Saves one record of a test scene into a folder with the program's own store, its messages on
 // standard error: recordSaver FOLDER BEST_MS. Exit status 0 when saved, 1 when not.
-#include "race/recordStore.h"
+#include "records/recordStore.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -16,6 +16,7 @@ int main(int argc, char** argv)
     RecordStore store = openRecordStore(argv[1], testSceneKey);
     loadRecord(store, std::cerr);
     const int bestMs = std::atoi(argv[2]);
-    const RaceRecord record{bestMs, bestMs / 2, {{{-40, 2, 30}, 180}, {{47, 2, -47}, 90}}};
-    return saveRecord(store, record, std::cerr) ? 0 : 1;
+    const KeptRun run{
+        bestMs, bestMs / 2, 0, {{{-40, 2, 30}, 180, bestMs / 2}, {{47, 2, -47}, 90, bestMs}}};
+    return saveRecord(store, {run}, std::cerr) ? 0 : 1;
 }

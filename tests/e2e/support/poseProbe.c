@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 /* Preloaded into the program by the record tests: logs, for every frame, where the player's car
- * and the ghost were drawn, as the GL calls placed them.
+ * and the ghost were drawn, as the GL calls placed them, and the texts the overlay drew.
  * - SKYVARN_POSE_LOG names the file; each buffer swap appends one line
- *   "car X Y Z HEADING ghost X Y Z HEADING", with "ghost -" in a frame without a ghost.
+ *   "car X Y Z HEADING ghost X Y Z HEADING", with "ghost -" in a frame without a ghost, then a
+ *   tab and each text of the frame once, in the order drawn, tab-separated. A text is the glyphs
+ *   drawn from one raster position; its ring, drawn again from the positions around it, is not
+ *   counted again.
  * - The car is the first model of the scene, so its glTranslatef is the frame's first one; the
  *   ghost is drawn inside the frame's only glPushAttrib(GL_ALL_ATTRIB_BITS). Each pose is the
  *   translation and then the angle of the first turn about the vertical axis after it.
@@ -13,6 +16,7 @@
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 struct Pose {
     int translated; /* the translation is known */
@@ -22,6 +26,47 @@ struct Pose {
 
 static struct Pose car, ghost;
 static int inGhost;
+
+/* The frame's texts, each once, tab-separated; and the one being drawn. */
+static char texts[16384];
+static char text[512];
+static size_t textLength;
+
+static void endText(void)
+{
+    if (textLength == 0)
+        return;
+    text[textLength] = 0;
+    textLength = 0;
+    /* A ring pass repeats a text drawn just before. */
+    const size_t known = strlen(texts);
+    const char* last = strrchr(texts, '\t');
+    if (last && strcmp(last + 1, text) == 0)
+        return;
+    if (known + strlen(text) + 2 < sizeof texts) {
+        texts[known] = '\t';
+        strcpy(texts + known + 1, text);
+    }
+}
+
+void glRasterPos3f(GLfloat x, GLfloat y, GLfloat z)
+{
+    static void (*real)(GLfloat, GLfloat, GLfloat);
+    if (!real)
+        real = (void (*)(GLfloat, GLfloat, GLfloat))dlsym(RTLD_NEXT, "glRasterPos3f");
+    endText();
+    real(x, y, z);
+}
+
+void glutBitmapCharacter(void* font, int character)
+{
+    static void (*real)(void*, int);
+    if (!real)
+        real = (void (*)(void*, int))dlsym(RTLD_NEXT, "glutBitmapCharacter");
+    if (textLength + 1 < sizeof text)
+        text[textLength++] = (char)character;
+    real(font, character);
+}
 
 static void* next(const char* name)
 {
@@ -96,12 +141,15 @@ void glXSwapBuffers(Display* display, GLXDrawable drawable)
         real = (void (*)(Display*, GLXDrawable))next("glXSwapBuffers");
     if (!log && getenv("SKYVARN_POSE_LOG"))
         log = fopen(getenv("SKYVARN_POSE_LOG"), "w");
+    endText();
     if (log) {
         writePose(log, "car", &car);
         writePose(log, " ghost", &ghost);
+        fputs(texts, log);
         fputc('\n', log);
         fflush(log);
     }
+    texts[0] = 0;
     car.translated = car.turned = ghost.translated = ghost.turned = 0;
     real(display, drawable);
 }

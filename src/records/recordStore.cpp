@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The record files on disk, with POSIX calls: errno says what went wrong, and fsync is the only
 // way to know the bytes are on the disk before the rename makes them the record.
-#include "race/recordStore.h"
-#include "race/recordFile.h"
+#include "records/recordStore.h"
 
 #include <cerrno>
 #include <cstring>
@@ -86,30 +85,33 @@ FolderProblem makeFolders(const std::string& folder)
     return {};
 }
 
-// The file's bytes once its header and size have been checked, or the problem.
-DecodedRecord readRecordFile(int fd, std::uint64_t key)
+// The file's runs once its header and size have been checked, or the problem. A version 1 file's
+// run is dated by the file's last change, which its save was.
+DecodedRecord readOpenRecord(int fd, std::uint64_t key)
 {
     struct stat info;
     if (fstat(fd, &info) != 0)
-        return {std::nullopt, lastError("cannot read the record")};
+        return {{}, lastError("cannot read the record")};
     if (!S_ISREG(info.st_mode))
-        return {std::nullopt, "not a regular file"};
-    unsigned char header[recordHeaderBytes];
-    const long long got = readUpTo(fd, header, sizeof header);
+        return {{}, "not a regular file"};
+    unsigned char lead[recordLeadBytes];
+    const std::size_t wanted =
+        std::uint64_t(info.st_size) < sizeof lead ? std::size_t(info.st_size) : sizeof lead;
+    const long long got = readUpTo(fd, lead, wanted);
     if (got < 0)
-        return {std::nullopt, lastError("cannot read the record")};
+        return {{}, lastError("cannot read the record")};
     const std::string problem =
-        recordHeaderProblem(header, std::size_t(got), std::uint64_t(info.st_size));
+        recordHeaderProblem(lead, std::size_t(got), std::uint64_t(info.st_size));
     if (!problem.empty())
-        return {std::nullopt, problem};
+        return {{}, problem};
     // The header vouches for the size: only now is room made for the whole file.
     std::vector<unsigned char> bytes(std::size_t(info.st_size));
-    std::memcpy(bytes.data(), header, sizeof header);
-    const long long rest = readUpTo(fd, bytes.data() + sizeof header, bytes.size() - sizeof header);
+    std::memcpy(bytes.data(), lead, std::size_t(got));
+    const long long rest = readUpTo(fd, bytes.data() + got, bytes.size() - std::size_t(got));
     if (rest < 0)
-        return {std::nullopt, lastError("cannot read the record")};
-    bytes.resize(sizeof header + std::size_t(rest));
-    return decodeRecord(bytes.data(), bytes.size(), key);
+        return {{}, lastError("cannot read the record")};
+    bytes.resize(std::size_t(got) + std::size_t(rest));
+    return decodeRecord(bytes.data(), bytes.size(), key, std::int64_t(info.st_mtime));
 }
 
 // Removes the temporary files that a program killed while writing this scene's record left
@@ -182,28 +184,33 @@ RecordStore openRecordStore(const std::string& folder, std::uint64_t key)
     return store;
 }
 
-std::optional<RaceRecord> loadRecord(RecordStore& store, std::ostream& err)
+DecodedRecord readRecordFile(const std::string& path, std::uint64_t key)
 {
-    if (store.path.empty())
-        return std::nullopt;
     // Not blocking: a named pipe in its place is refused, not waited on.
-    const int fd = open(store.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    // No file, or no folder for it: no record yet.
-    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR))
-        return std::nullopt;
-    const DecodedRecord decoded =
-        fd < 0 ? DecodedRecord{std::nullopt, lastError("cannot read the record")}
-               : readRecordFile(fd, store.key);
-    if (fd >= 0)
-        close(fd);
-    if (decoded.record)
-        return decoded.record;
-    say(store, store.path, decoded.problem + "; the record is ignored", err);
-    store.keepBadCopy = true;
-    return std::nullopt;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return {{}, lastError("cannot read the record")};
+    DecodedRecord decoded = readOpenRecord(fd, key);
+    close(fd);
+    return decoded;
 }
 
-bool saveRecord(RecordStore& store, const RaceRecord& record, std::ostream& err)
+std::vector<KeptRun> loadRecord(RecordStore& store, std::ostream& err)
+{
+    if (store.path.empty())
+        return {};
+    // No file, or no folder for it: no record yet.
+    if (access(store.path.c_str(), F_OK) != 0 && (errno == ENOENT || errno == ENOTDIR))
+        return {};
+    DecodedRecord decoded = readRecordFile(store.path, store.key);
+    if (!decoded.runs.empty())
+        return std::move(decoded.runs);
+    say(store, store.path, decoded.problem + "; the record is ignored", err);
+    store.keepBadCopy = true;
+    return {};
+}
+
+bool saveRecord(RecordStore& store, const std::vector<KeptRun>& runs, std::ostream& err)
 {
     if (store.folder.empty()) {
         say(store, "records", "no folder for them: neither XDG_STATE_HOME nor HOME is set", err);
@@ -215,15 +222,14 @@ bool saveRecord(RecordStore& store, const RaceRecord& record, std::ostream& err)
         return false;
     }
     sweepTemporaries(store);
-    const std::string temporary = writeTemporary(store, encodeRecord(record, store.key), err);
+    const std::string temporary = writeTemporary(store, encodeRecord(runs, store.key), err);
     if (temporary.empty())
         return false;
+    // The bad file is only a copy for the curious: the save goes on without it.
     const std::string badCopy = store.path + ".bad";
-    if (store.keepBadCopy && rename(store.path.c_str(), badCopy.c_str()) != 0 && errno != ENOENT) {
-        say(store, badCopy, lastError("cannot keep the bad record here"), err);
-        unlink(temporary.c_str());
-        return false;
-    }
+    if (store.keepBadCopy && rename(store.path.c_str(), badCopy.c_str()) != 0 && errno != ENOENT)
+        say(store, badCopy,
+            lastError("cannot keep the bad record here") + "; it is replaced without a copy", err);
     if (rename(temporary.c_str(), store.path.c_str()) != 0) {
         say(store, store.path, lastError("cannot write the record"), err);
         unlink(temporary.c_str());

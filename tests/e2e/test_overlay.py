@@ -3,6 +3,7 @@
 program's window with the legibility check, reached through real menu choices and resizes."""
 
 import os
+import re
 import subprocess
 
 import pytest
@@ -19,10 +20,14 @@ PAGE_ROWS = [775, 760, 745, 730, 715, 700, 685, 670, 655, 640, 625, 610, 595, 58
 LONGEST_LINE = 100           # characters, more than any text of the overlay
 RACE_TIME_TOP = 28           # the race time's cells and ring end below this row
 RACE_ROW = 15                # the record's best time is drawn this far above the race time
-# A record of the shipped scene, so that its best time shows above the race time. Its run of
-# three frames at the start is over, ghost and all, before a picture is taken.
-RECORD = records.Record(0, 41230, 18004, [(-40.0, 2.0, 30.0, 180.0)] * 3)
+ORANGE = (255, 153, 38)      # a gap behind the best run
+# A record of the shipped scene, so that its best time shows above the race time, and above it
+# the gap to its run. Its run of three frames at the start is over, ghost and all, before a
+# picture is taken; as the car waits at the start too, the gap is the race time, behind.
+RECORD = records.Record(0, [records.Run(41230, 18004, 1798746420,
+                                        [(-40.0, 2.0, 30.0, 180.0)] * 3, [20, 40, 41230])])
 BEST_TEXT = "Best: 41.23"
+GAP = re.compile(r"\+\d+\.\d\d\d$")
 
 
 def status_lines(side, racing):
@@ -36,7 +41,7 @@ def status_lines(side, racing):
 def page_lines(view, font, racing, recorded):
     """The page's lines that fit, read off the picture in white."""
     lines = []
-    race_top = RACE_TIME_TOP + (RACE_ROW if recorded else 0)
+    race_top = RACE_TIME_TOP + (2 * RACE_ROW if recorded else 0)
     for row in PAGE_ROWS:
         at = (15, view.side - (800 - row))
         bottom = at[1] + legibility.CELL_BOTTOM
@@ -117,8 +122,7 @@ def record_state(skyvarn, folder):
     name = subprocess.run([skyvarn.record_name, skyvarn.assets], stdout=subprocess.PIPE,
                           stderr=subprocess.DEVNULL, text=True, check=True).stdout.split()[-1]
     os.makedirs(os.path.join(folder, "skyvarn"))
-    record = records.Record(int(name.split(".")[0], 16), RECORD.best_ms, RECORD.split_ms,
-                            RECORD.poses)
+    record = records.Record(int(name.split(".")[0], 16), RECORD.runs)
     with open(os.path.join(folder, "skyvarn", name), "wb") as f:
         f.write(records.encode(record))
     return folder
@@ -174,6 +178,10 @@ def test_every_text_is_readable_and_no_two_lines_overlap(name, start, skyvarn, t
         at = (min(side // 2, side - 1 - legibility.GLYPH_ADVANCE * len(BEST_TEXT)), 16 + RACE_ROW)
         assert legibility.read_text(view, font, at, WHITE, 20) == BEST_TEXT
         texts.append((BEST_TEXT, at))
+        at = (side // 2, 16 + 2 * RACE_ROW)
+        gap = legibility.read_text(view, font, at, ORANGE, 12)
+        assert GAP.match(gap), gap
+        texts.append((gap, at))
 
     if name == "race First Person":
         # What this view is for: the status lines over the brown buildings, the time over the road.

@@ -186,7 +186,9 @@ def drive_course(racer, font, best_ms):
         assert GAP.match(text) and (text[0] == "-") == bool(ahead), (ahead, behind)
         legible(view, font, [(text, ABOVE_AT), (best_text(best_ms), BEST_AT)])
         gap = text
-    racer.hold_until("Up", lambda pose: pose[2] <= -46.5)
+    # Released just inside the checkpoint's near face: a release late by a few frames, as on a
+    # busy machine, still leaves the car on the finish's line.
+    racer.hold_until("Up", lambda pose: pose[2] <= -45.5)
     assert in_first_checkpoint(racer.pose()), racer.pose()
     racer.hold_until("w", lambda pose: pose[0] >= 46)
     return gap
@@ -311,9 +313,12 @@ def test_three_races_keep_the_best_runs_with_a_gap_in_every_frame_and_the_ghost_
     third.p.menu("Start Race")
     third.p.wait_frames(len(best.poses) + 50)
     third.hold_until("w", lambda pose: pose[0] >= 46)
-    third.hold_until("Up", lambda pose: pose[2] <= -46.5)
-    assert in_finish(third.pose())
+    third.hold_until("Up", lambda pose: pose[2] <= -45.5)
     third.race_time(font)
+    # The car may run on past the box while the key's release is on its way.
+    driven = [car for car, _, _ in third.frames()[race3 + len(run3.poses):]]
+    assert any(car and in_finish(car) for car in driven)
+    assert not any(car and in_first_checkpoint(car) for car in driven), "through the checkpoint"
     check_finish(third, font, record.runs, None, best, "Not counted: checkpoint missed")
     frames = third.frames()
     waiting = race3 + len(run3.poses) + 1

@@ -4,8 +4,8 @@
 # their install step, the job count of every build and test step, and the private X server.
 # Sourced, not run.
 
-buildPackages=(g++ cmake ninja-build pkg-config freeglut3-dev libx11-dev zlib1g-dev libglu1-mesa-dev
-    libgl1-mesa-dev libgl1-mesa-dri libpng-dev)
+buildPackages=(g++ cmake ninja-build pkg-config freeglut3-dev libx11-dev libxi-dev zlib1g-dev
+    libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri libpng-dev)
 # libclang-rt-dev is the fuzzing runtime of whatever clang is the release's default.
 testPackages=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-dev python3 python3-pytest
     python3-xlib xvfb imagemagick x11-utils xdotool apitrace shellcheck)

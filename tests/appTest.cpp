@@ -10,6 +10,7 @@
 #include "race/race.h"
 #include "support/vec3Expect.h"
 
+#include <GL/freeglut.h>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
@@ -40,6 +41,58 @@ TEST(KeyPairs, LastPressWinsAndEitherReleaseClears)
             onKeyUp(s.key, 0, 0);
         EXPECT_EQ(viewer.zoomKey, s.zoomKey);
         EXPECT_EQ(viewer.strafeKey, s.strafeKey);
+    }
+}
+
+TEST(KeyPairs, MatchingTheKeyboardKeepsHeldKeysClearsReleasedOnesAndTakesTheOtherOfAPair)
+{
+    struct Key {
+        bool special;
+        int key;
+    };
+    struct Case {
+        const char* what;
+        ViewerState held;
+        std::vector<Key> down;
+        int turnKey, upDownKey, zoomKey, strafeKey;
+    };
+    ViewerState upAndLeft;
+    upAndLeft.upDownKey = +1;
+    upAndLeft.turnKey = +1;
+    ViewerState sHeld;
+    sHeld.zoomKey = -1;
+    const Case cases[] = {
+        {"released while away", upAndLeft, {}, 0, 0, 0, 0},
+        {"Left still down, Down pressed while away",
+         upAndLeft,
+         {{true, GLUT_KEY_LEFT}, {true, GLUT_KEY_DOWN}},
+         +1,
+         -1,
+         0,
+         0},
+        {"both of a pair down: the held one stays",
+         sHeld,
+         {{false, 'a'}, {false, 's'}},
+         0,
+         0,
+         -1,
+         0},
+        {"pressed while away", ViewerState{}, {{false, 'w'}}, 0, 0, 0, +1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        viewer = c.held;
+        matchHeldKeys([&c](bool special, int key) {
+            for (const Key& k : c.down) {
+                if (k.special == special && k.key == key)
+                    return true;
+            }
+            return false;
+        });
+        EXPECT_EQ(viewer.turnKey, c.turnKey);
+        EXPECT_EQ(viewer.upDownKey, c.upDownKey);
+        EXPECT_EQ(viewer.zoomKey, c.zoomKey);
+        EXPECT_EQ(viewer.strafeKey, c.strafeKey);
     }
 }
 

@@ -46,6 +46,18 @@ void recordKey(bool special, int key, bool pressed)
 
 } // namespace
 
+void matchHeldKeys(const std::function<bool(bool special, int key)>& isDown)
+{
+    for (const HeldKey& held : heldKeys) {
+        if (viewer.*held.pair == held.value && !isDown(held.special, held.key))
+            viewer.*held.pair = 0;
+    }
+    for (const HeldKey& held : heldKeys) {
+        if (viewer.*held.pair == 0 && isDown(held.special, held.key))
+            viewer.*held.pair = held.value;
+    }
+}
+
 void onKeyDown(unsigned char key, int, int)
 {
     if (key == escapeKey)

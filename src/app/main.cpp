@@ -5,6 +5,7 @@
 #include "app/keyboard.h"
 #include "app/menus.h"
 #include "app/modelView.h"
+#include "app/mouse.h"
 #include "app/sceneModels.h"
 #include "app/startup.h"
 #include "app/windowSystem.h"
@@ -124,9 +125,11 @@ int main(int argc, char** argv)
     glutKeyboardUpFunc(onKeyUp);
     glutSpecialFunc(onSpecialDown);
     glutSpecialUpFunc(onSpecialUp);
+    glutMouseFunc(onMouseButton);
     initScene();
     buildMenus();
     glutMenuStatusFunc(onMenuStatus);
+    routeMenuInput();
     glutMainLoop();
     return 0;
 }

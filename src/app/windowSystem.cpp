@@ -1,71 +1,167 @@
 // SPDX-License-Identifier: MIT
-// A first look at the display before GLUT opens it, and what the right-button menu needs of X so
-// that every press and release picks the entry under the pointer, or none off every menu.
+// A first look at the display before GLUT opens it, and what the right-button menu needs of X:
+// the events GLUT reads are routed first, and the pointer and keyboard are held while a menu is
+// open, as desktop menus hold them.
 #include "app/windowSystem.h"
+
+#include "app/keyboard.h"
+#include "app/menuInput.h"
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/keysym.h>
+// Xlib's interface for extensions: its macros (min, max) clash with the standard library's.
+#include <X11/Xlibint.h>
 
 namespace {
 
-// Big enough to cover the main window at any size; a child window is clipped to its parent.
-constexpr unsigned int shieldSidePx = 16384;
-// How often the shield's connection is read while a menu is open.
-constexpr unsigned int shieldPollMs = 10;
+using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
 
-// An input-only child of the main window, mapped while a menu is open, on a connection of its
-// own: the presses and releases off every menu come to it instead of to GLUT.
-struct MenuShield {
+// An X button that GLUT attaches no menu to and hands to no callback the program acts on.
+constexpr unsigned routedButton = 20;
+// Far off every menu, whatever the screen.
+constexpr int farOffPx = -(1 << 20);
+
+// Works around GLUT reading a button event on the main window from the window's corner but its
+// menus from the screen's corner, and picking on any press or release over a menu: Xlib hands
+// each event GLUT reads to a converter per event type first, which may change or drop it
+// (XESetWireToEvent). It relies on GLUT reading its events through Xlib's queue on one
+// connection, as core events; tests/e2e/test_menus.py fails first if that changes.
+struct MenuRouting {
+    Display* display = nullptr; // GLUT's connection
     Window mainWindow = 0;
-    Display* display = nullptr; // the shield's own connection
-    Window window = 0;
-    bool menuInUse = false;
-    bool polling = false; // a poll is pending on GLUT's timer
+    KeyCode escapeKey = 0; // looked up beforehand: no Xlib call may run while Xlib converts
+    WireToEvent convert[LASTEvent] = {}; // Xlib's own converters, called first
+    MenuInput input;
 };
-MenuShield shield;
+MenuRouting routing;
 
-bool openShield()
+constexpr int routedTypes[] = {ButtonPress, ButtonRelease, MotionNotify, KeyPress, KeyRelease};
+
+InputEvent inputEvent(const XEvent& event)
 {
-    Display* const glutDisplay = glXGetCurrentDisplay();
-    shield.mainWindow = glXGetCurrentDrawable(); // GLUT calls back with the main window current
-    if (glutDisplay == nullptr || shield.mainWindow == 0)
-        return false;
-    shield.display = XOpenDisplay(DisplayString(glutDisplay));
-    if (shield.display == nullptr)
-        return false;
-    XSetWindowAttributes attributes = {};
-    attributes.event_mask = ButtonPressMask | ButtonReleaseMask;
-    shield.window =
-        XCreateWindow(shield.display, shield.mainWindow, 0, 0, shieldSidePx, shieldSidePx, 0, 0,
-                      InputOnly, CopyFromParent, CWEventMask, &attributes);
-    return true;
+    InputEvent input;
+    input.onMainWindow = event.xany.window == routing.mainWindow;
+    switch (event.type) {
+    case ButtonPress:
+    case ButtonRelease:
+        input.kind = event.type == ButtonPress ? InputKind::press : InputKind::release;
+        input.button = event.xbutton.button;
+        input.rootX = event.xbutton.x_root;
+        input.rootY = event.xbutton.y_root;
+        input.timeMs = event.xbutton.time;
+        break;
+    case MotionNotify:
+        input.rootX = event.xmotion.x_root;
+        input.rootY = event.xmotion.y_root;
+        input.timeMs = event.xmotion.time;
+        break;
+    default: // KeyPress, KeyRelease
+        input.kind = event.type == KeyPress ? InputKind::keyPress : InputKind::keyRelease;
+        input.escape = event.xkey.keycode == routing.escapeKey;
+        input.rootX = event.xkey.x_root;
+        input.rootY = event.xkey.y_root;
+        input.timeMs = event.xkey.time;
+        break;
+    }
+    return input;
 }
 
-// A release off every menu is dropped. A press there closes the menu, as GLUT does for a press
-// off its menus: the press is handed on to the main window with its screen coordinates, in
-// which GLUT measures its menus, so it lands off every menu there too.
-void pollShield(int)
+// A button or key event made into a button event on the main window at (x, y). Key and button
+// events share their layout up to the key code or button.
+void asMainWindowButton(XEvent& event, int type, int x, int y)
 {
-    shield.polling = false;
-    while (XPending(shield.display) > 0) {
-        XEvent event;
-        XNextEvent(shield.display, &event);
-        if (event.type != ButtonPress)
-            continue;
-        XUngrabPointer(shield.display, event.xbutton.time); // the press's own grab
-        XButtonEvent& press = event.xbutton;
-        press.window = shield.mainWindow;
-        press.subwindow = 0;
-        press.x = press.x_root;
-        press.y = press.y_root;
-        XSendEvent(shield.display, shield.mainWindow, False, ButtonPressMask, &event);
-        XFlush(shield.display);
+    XButtonEvent& button = event.xbutton;
+    button.type = type;
+    button.window = routing.mainWindow;
+    button.subwindow = None;
+    button.x = x;
+    button.y = y;
+    button.state = 0;
+    button.button = routedButton;
+    button.same_screen = True;
+}
+
+// Called by Xlib with the display locked: no Xlib call on it in here.
+Bool convertWireEvent(Display* display, XEvent* event, xEvent* wire)
+{
+    const int type = wire->u.u.type & 0x7f;
+    if (!routing.convert[type](display, event, wire))
+        return False;
+    switch (routeMenuInput(routing.input, inputEvent(*event))) {
+    case InputAction::pass:
+        return True;
+    case InputAction::drop:
+        return False;
+    case InputAction::readOnScreen:
+        asMainWindowButton(*event, event->type, event->xbutton.x_root, event->xbutton.y_root);
+        return True;
+    case InputAction::closeMenus:
+        asMainWindowButton(*event, ButtonPress, farOffPx, farOffPx);
+        return True;
     }
-    if (shield.menuInUse) {
-        shield.polling = true;
-        glutTimerFunc(shieldPollMs, pollShield, 0);
+    return True;
+}
+
+// GLUT's X key names of the held keys, with the keypad's arrows beside the arrow keys.
+struct SpecialKeySyms {
+    int glutKey;
+    KeySym main;
+    KeySym keypad;
+};
+constexpr SpecialKeySyms specialKeySyms[] = {
+    {GLUT_KEY_UP, XK_Up, XK_KP_Up},
+    {GLUT_KEY_DOWN, XK_Down, XK_KP_Down},
+    {GLUT_KEY_LEFT, XK_Left, XK_KP_Left},
+    {GLUT_KEY_RIGHT, XK_Right, XK_KP_Right},
+};
+
+bool keysymDown(const char (&keys)[32], KeySym keysym)
+{
+    const KeyCode code = XKeysymToKeycode(routing.display, keysym);
+    return code != 0 && (keys[code / 8] & (1 << (code % 8))) != 0;
+}
+
+// Keys released over a menu, or while the pointer was on another program, reached no callback.
+void matchKeyboard()
+{
+    char keys[32] = {};
+    XQueryKeymap(routing.display, keys);
+    matchHeldKeys([&keys](bool special, int key) {
+        if (!special)
+            return keysymDown(keys, KeySym(key)); // a lower-case letter is its own key symbol
+        for (const SpecialKeySyms& syms : specialKeySyms) {
+            if (syms.glutKey == key)
+                return keysymDown(keys, syms.main) || keysymDown(keys, syms.keypad);
+        }
+        return false;
+    });
+}
+
+// GLUT selects XInput 2 pointer events on each of its windows, and a window that has them gets no
+// core pointer events, which the router sees, for the same client. GLUT reads menu clicks from
+// either kind; only the multi-device callbacks, which the program does not use, need the XInput 2
+// kind. The menus' windows are made with their menus, so all of them exist by now.
+void takeCorePointerEvents()
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(routing.display, DefaultRootWindow(routing.display), &root, &parent, &children,
+                    &count))
+        return;
+    unsigned char noEvents[XIMaskLen(XI_LASTEVENT)] = {};
+    XIEventMask mask = {XIAllMasterDevices, int(sizeof noEvents), noEvents};
+    for (unsigned int i = 0; i < count; ++i) {
+        const bool ours = (children[i] & ~routing.display->resource_mask) ==
+                          routing.display->resource_base; // made on GLUT's connection
+        if (ours)
+            XISelectEvents(routing.display, children[i], &mask, 1);
     }
+    XFree(children);
 }
 
 } // namespace
@@ -84,32 +180,41 @@ std::string displayProblem(const std::string& displayName)
     return "cannot open the X display \"" + used + "\" for the window";
 }
 
+void routeMenuInput()
+{
+    routing.display = glXGetCurrentDisplay();
+    routing.mainWindow = glXGetCurrentDrawable();
+    if (routing.display == nullptr || routing.mainWindow == 0)
+        return;
+    routing.escapeKey = XKeysymToKeycode(routing.display, XK_Escape);
+    for (const int type : routedTypes)
+        routing.convert[type] = XESetWireToEvent(routing.display, type, convertWireEvent);
+    takeCorePointerEvents();
+}
+
 void onMenuStatus(int status, int, int)
 {
-    // GLUT measures a button event on the main window from the window's corner but its menus from
-    // the screen's, so such an event would pick the entry it lands on once moved by the window's
-    // place on the screen. The release at the end of a drag goes there through X's implicit grab
-    // of the press: ended, the release goes to the window under the pointer, the menu's own or,
-    // off every menu, the shield's.
-    const bool inUse = status == GLUT_MENU_IN_USE;
-    if (inUse) {
-        Display* const display = glXGetCurrentDisplay();
-        if (display == nullptr)
-            return;
-        XUngrabPointer(display, CurrentTime);
-        XFlush(display);
-    }
-    if (shield.display == nullptr && !openShield())
+    if (routing.display == nullptr)
         return;
-    shield.menuInUse = inUse;
-    if (inUse) {
-        XMapRaised(shield.display, shield.window);
-        if (!shield.polling) {
-            shield.polling = true;
-            glutTimerFunc(shieldPollMs, pollShield, 0);
-        }
+    if (status == GLUT_MENU_IN_USE) {
+        menuOpened(routing.input);
+        // Owner events: over the program's own windows events go where they always go; over
+        // another program or the desktop they come to the main window, and so to the router.
+        const unsigned int pointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+        XGrabPointer(routing.display, routing.mainWindow, True, pointerEvents, GrabModeAsync,
+                     GrabModeAsync, None, None, CurrentTime);
+        XGrabKeyboard(routing.display, routing.mainWindow, True, GrabModeAsync, GrabModeAsync,
+                      CurrentTime);
     } else {
-        XUnmapWindow(shield.display, shield.window);
+        XUngrabPointer(routing.display, CurrentTime);
+        XUngrabKeyboard(routing.display, CurrentTime);
+        menuClosed(routing.input);
+        matchKeyboard();
     }
-    XFlush(shield.display);
+    XFlush(routing.display);
+}
+
+void onRightPressWithoutMenu()
+{
+    menuClosed(routing.input);
 }

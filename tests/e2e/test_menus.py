@@ -4,8 +4,11 @@
 import subprocess
 
 import pytest
+from Xlib import X, display
+from Xlib.protocol import event
 
 import legibility
+import records
 import xsession
 from xsession import MAIN_MENU, SUB_MENUS, overlay_text_mask
 
@@ -201,4 +204,161 @@ def test_a_release_or_click_off_every_menu_picks_nothing(program, font, where, s
         menus_closed(program)
     assert program.alive()
     assert settings_shown(program, font) == AT_START
+    assert program.escape() == 0
+
+
+WHERE = pytest.mark.parametrize("where", [HOME, MOVED], ids=["window-at-100-100", "window-moved"])
+
+
+def place(program, where):
+    if where != HOME:
+        move_window(program, *where)
+
+
+def opening_spot(program):
+    gx, gy, _, _ = program.geometry()
+    return gx + 300, gy + 300
+
+
+# Pointer positions after a right press, relative to it: the menu opens with its corner, and so
+# with Quit, under the press.
+SHAKES = {
+    "release-2px-off": [("release", 2, 2)],
+    "release-3px-off": [("release", 3, 3)],
+    "jittery-double-click": [("release", 1, 1), ("press", 2, 3), ("release", 3, 2)],
+}
+
+
+@WHERE
+@pytest.mark.parametrize("shake", list(SHAKES), ids=list(SHAKES))
+def test_a_shaky_right_click_picks_nothing_and_leaves_the_menu_open(program, font, where, shake):
+    place(program, where)
+    x, y = opening_spot(program)
+    program.x.move(x, y)
+    program.x.button(3, True)
+    xsession.wait_until(lambda: len(program._visible_menus()) == 1, what="the main menu")
+    for what, dx, dy in SHAKES[shake]:
+        program.x.move(x + dx, y + dy)
+        program.x.button(3, what == "press")
+    program.wait_frames(3)
+    assert program.alive(), "the shaky click picked Quit"
+    assert len(program._visible_menus()) == 1, "the menu closed"
+    program._close_menus()
+    assert settings_shown(program, font) == AT_START
+    assert program.escape() == 0
+
+
+class Bystander:
+    """Another X client: a window of its own at the screen's bottom left, and the desktop under
+    every window; it counts the button presses that reach either."""
+
+    def __init__(self, program):
+        self.d = display.Display(program.x.display_name)
+        screen = self.d.screen()
+        self.window = screen.root.create_window(
+            10, 980, 300, 40, 0, screen.root_depth, X.InputOutput,
+            X.CopyFromParent, background_pixel=screen.white_pixel,
+            event_mask=X.ButtonPressMask)
+        screen.root.change_attributes(event_mask=X.ButtonPressMask)
+        self.window.map()
+        self.d.sync()
+        xsession.wait_until(lambda: program.x.viewable(self.window), what="the other window")
+        # Off the menu, in the window wherever it stands, and inside the window's size as screen
+        # coordinates: GLUT read such a press as one on the window and opened the menu there.
+        self.spots = {"window": (700, 800), "another-program": (150, 1000), "desktop": (1260, 20)}
+
+    def presses(self):
+        self.d.sync()
+        count = 0
+        while self.d.pending_events():
+            count += self.d.next_event().type == X.ButtonPress
+        return count
+
+    def close(self):
+        self.d.close()
+
+
+@pytest.fixture
+def bystander(program):
+    b = Bystander(program)
+    yield b
+    b.close()
+
+
+@WHERE
+@pytest.mark.parametrize("target, button", [
+    ("window", 1), ("window", 3), ("another-program", 1), ("another-program", 3),
+    ("desktop", 1), ("desktop", 3),
+], ids=["window-left", "window-right", "another-program-left", "another-program-right",
+        "desktop-left", "desktop-right"])
+def test_a_press_off_every_menu_closes_it_and_reaches_nothing_else(program, font, bystander,
+                                                                    where, target, button):
+    place(program, where)
+    open_by_click_over_quit(program)
+    program.x.move(*bystander.spots[target])
+    program.x.click(button)
+    program.wait_frames(3)
+    assert program.alive()
+    assert not program._visible_menus(), "the menu stayed open or opened again"
+    assert bystander.presses() == 0, "the press reached the other client"
+    assert settings_shown(program, font) == AT_START
+    assert program.escape() == 0
+
+
+@WHERE
+def test_a_press_the_window_gets_inside_an_open_menu_picks_that_entry(program, font, where):
+    """As when a compositor has not shown a new menu yet and hands the press to the window."""
+    place(program, where)
+    main = open_by_click_over_quit(program)
+    gx, gy, _, _ = program.geometry()
+    cx, cy = program._entry_centre(main, MAIN_MENU.index("Show/Hide Instructions"))
+    d = program.x.d
+    press = event.ButtonPress(
+        time=X.CurrentTime, root=program.x.root, window=program.window,
+        child=X.NONE, root_x=cx, root_y=cy, event_x=cx - gx, event_y=cy - gy, state=0,
+        detail=1, same_screen=1)
+    program.window.send_event(press, event_mask=X.ButtonPressMask)
+    d.sync()
+    menus_closed(program)
+    program.pointer_into_window()
+    program.wait_frames(2)
+    assert settings_shown(program, font) == "page"
+    assert program.escape() == 0
+
+
+@WHERE
+@pytest.mark.parametrize("over", ["menu", "window", "desktop"])
+def test_escape_closes_an_open_menu_and_quits_once_none_is_open(program, font, where, over):
+    place(program, where)
+    main = open_by_click_over_quit(program)
+    mx, my, mw, mh = program.x.geometry(main)
+    gx, gy, gw, gh = program.geometry()
+    program.x.move(*{"menu": (mx + mw // 2, my + mh - 20), "window": (gx + gw - 30, gy + gh - 30),
+                     "desktop": (1260, 20)}[over])
+    program.key("Escape")
+    menus_closed(program)
+    program.wait_frames(3)
+    assert program.alive(), "ESC quit with the menu open"
+    assert settings_shown(program, font) == AT_START
+    assert program.escape() == 0
+
+
+@WHERE
+def test_a_key_released_over_an_open_menu_is_released_when_the_menu_closes(start, tmp_path,
+                                                                            where):
+    log = str(tmp_path / "poses")
+    program = start(env={"SKYVARN_POSE_LOG": log, "LD_PRELOAD": xsession.support_library("poseProbe")})
+    place(program, where)
+    program.menu("Start Race")
+    program.key_down("Up")
+    program.wait_frames(5)
+    main = open_by_click_over_quit(program)
+    mx, my, mw, mh = program.x.geometry(main)
+    program.x.move(mx + mw // 2, my + mh - 20)  # keys go to the window under the pointer
+    program.key_up("Up")
+    program._close_menus()
+    program.wait_frames(3)
+    stopped = records.read_pose_log(log)[-1][0]
+    program.wait_frames(5)
+    assert records.read_pose_log(log)[-1][0] == stopped, "the car drives on"
     assert program.escape() == 0

@@ -350,6 +350,68 @@ TEST_F(Navigation, FirstPersonEyeIsEightBehindAndTwoAbove)
     expectVec3Eq(overview.centre, {0, 0, 0});
 }
 
+TEST_F(Navigation, MouseDragAndWheelMeetTheKeysLimits)
+{
+    // Up the screen lowers the eye: 1200 pixels are 300 steps, far more than the 200 to the floor.
+    viewer.dragDown = -1200;
+    navigate();
+    EXPECT_EQ(viewer.cameraEye.y, 0.3f);
+    EXPECT_EQ(viewer.dragDown, 0);
+
+    viewer = ViewerState{};
+    viewer.wheelIn = 200; // a thousand zoom steps in: they stop once the eye is within 0.5
+    navigate();
+    const Vec3 byWheel = viewer.cameraEye;
+    viewer = ViewerState{};
+    hold({0, 0, +1, 0}, 1000);
+    EXPECT_TRUE(sameBits(byWheel, viewer.cameraEye));
+    EXPECT_LE(length(byWheel), 0.5f);
+}
+
+TEST_F(Navigation, MouseStepsAreWholeKeySteps)
+{
+    viewer.dragRight = 7; // one step, 3 pixels left over
+    navigate();
+    const Vec3 afterOne = viewer.cameraEye;
+    EXPECT_EQ(viewer.dragRight, 3);
+    viewer.dragRight += 1;
+    navigate();
+    EXPECT_EQ(viewer.dragRight, 0);
+    const Vec3 afterTwo = viewer.cameraEye;
+
+    viewer = ViewerState{};
+    hold({+1, 0, 0, 0});
+    EXPECT_TRUE(sameBits(viewer.cameraEye, afterOne));
+    hold({+1, 0, 0, 0});
+    EXPECT_TRUE(sameBits(viewer.cameraEye, afterTwo));
+}
+
+TEST_F(Navigation, MouseTurnsOnlyTheLightsInLightNavigationAndNothingForThePlayer)
+{
+    viewer.navTarget = navLight;
+    viewer.dragRight = -8;
+    viewer.dragDown = 40;
+    viewer.wheelIn = 3;
+    navigate();
+    EXPECT_EQ(viewer.lightAngle, 356); // two steps as Right
+    EXPECT_TRUE(sameBits(viewer.cameraEye, (Vec3{0, 80, 150})));
+    EXPECT_EQ(viewer.dragDown, 0); // dropped, not saved up for the camera
+    EXPECT_EQ(viewer.wheelIn, 0);
+
+    viewer = ViewerState{};
+    viewer.navTarget = navPlayer;
+    viewer.dragRight = 40;
+    viewer.dragDown = 40;
+    viewer.wheelIn = 1;
+    navigate();
+    EXPECT_TRUE(sameBits(viewer.playerPosition, (Vec3{0, 3, 2})));
+    EXPECT_EQ(viewer.playerHeading, 0);
+    EXPECT_TRUE(sameBits(viewer.cameraEye, (Vec3{0, 80, 150})));
+    viewer.navTarget = navCamera;
+    navigate();
+    EXPECT_TRUE(sameBits(viewer.cameraEye, (Vec3{0, 80, 150})));
+}
+
 } // namespace
 
 TEST_F(Navigation, TheEyeOrbitsAndZoomsAboutTheOverviewCentreAndHomeBringsItBack)

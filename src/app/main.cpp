@@ -126,6 +126,8 @@ int main(int argc, char** argv)
     glutSpecialFunc(onSpecialDown);
     glutSpecialUpFunc(onSpecialUp);
     glutMouseFunc(onMouseButton);
+    glutMotionFunc(onMouseMotion);
+    glutMouseWheelFunc(onMouseWheel);
     initScene();
     buildMenus();
     glutMenuStatusFunc(onMenuStatus);

@@ -6,6 +6,7 @@
 
 #include "app/keyboard.h"
 #include "app/menuInput.h"
+#include "app/mouse.h"
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
@@ -198,6 +199,7 @@ void onMenuStatus(int status, int, int)
         return;
     if (status == GLUT_MENU_IN_USE) {
         menuOpened(routing.input);
+        endDrag();
         // Owner events: over the program's own windows events go where they always go; over
         // another program or the desktop they come to the main window, and so to the router.
         const unsigned int pointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;

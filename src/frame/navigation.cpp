@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -46,14 +47,28 @@ float wrapDegrees(float angle)
     return angle;
 }
 
+// What moves the overview camera or the lights in one step: the held keys, or a step of the
+// mouse's, with the same values as the keys.
+struct NavigationKeys {
+    int turnKey = 0;   // +1 as Left, -1 as Right
+    int upDownKey = 0; // +1 as Up, -1 as Down
+    int zoomKey = 0;   // +1 as A, -1 as S
+};
+
+// Pixels of a left drag that make one step of the keys: sideways an orbit or light step, up and
+// down a height step. Whole steps only, so that the mouse moves exactly as the keys would.
+constexpr int dragPixelsPerStep = 4;
+// Zoom steps one notch of the wheel makes.
+constexpr int zoomStepsPerNotch = 5;
+
 // The eye orbits and zooms about the overview centre; in the city that is the origin, where
 // subtracting and adding it back changes no bit of the eye.
-void navigateCamera()
+void navigateCamera(NavigationKeys keys)
 {
     Vec3& eye = viewer.cameraEye;
     const Vec3 centre = viewer.cameraTarget;
-    if (viewer.turnKey != 0) {
-        const float a = radians(float(viewer.turnKey) * cameraOrbitStepDegrees);
+    if (keys.turnKey != 0) {
+        const float a = radians(float(keys.turnKey) * cameraOrbitStepDegrees);
         const float c = std::cos(a);
         const float s = std::sin(a);
         const float dx = eye.x - centre.x;
@@ -61,27 +76,68 @@ void navigateCamera()
         eye.x = centre.x + (dx * c - dz * s);
         eye.z = centre.z + (dx * s + dz * c);
     }
-    if (viewer.upDownKey != 0) {
-        eye.y += float(viewer.upDownKey) * cameraClimbUnits / cameraClimbFrames;
+    if (keys.upDownKey != 0) {
+        eye.y += float(keys.upDownKey) * cameraClimbUnits / cameraClimbFrames;
         if (eye.y < cameraHeightFloor)
             eye.y = cameraHeightFloor;
     }
-    if (viewer.zoomKey == 0)
+    if (keys.zoomKey == 0)
         return;
     // The distance is tested before the step, so the last step may end just past the limit.
     const Vec3 offset = eye - centre;
     const float d = length(offset);
-    if (viewer.zoomKey == +1 && d > cameraNearest)
+    if (keys.zoomKey == +1 && d > cameraNearest)
         eye = centre + cameraZoomIn * offset;
-    else if (viewer.zoomKey == -1 && d < cameraFarthest)
+    else if (keys.zoomKey == -1 && d < cameraFarthest)
         eye = centre + (1.0f / cameraZoomIn) * offset;
 }
 
-void navigateLight()
+void navigateLight(NavigationKeys keys)
 {
-    if (viewer.turnKey != 0)
-        viewer.lightAngle =
-            wrapDegrees(viewer.lightAngle + float(viewer.turnKey) * lightStepDegrees);
+    if (keys.turnKey != 0)
+        viewer.lightAngle = wrapDegrees(viewer.lightAngle + float(keys.turnKey) * lightStepDegrees);
+}
+
+// The whole steps in a count of pixels, taken off it; what is short of a step stays for later.
+int takeSteps(int& pixels, int pixelsPerStep)
+{
+    const int steps = pixels / pixelsPerStep;
+    pixels -= steps * pixelsPerStep;
+    return steps;
+}
+
+// Runs the navigation of one target count times, a key step each, in the direction of count's
+// sign: the mouse's steps meet the same limits as the keys'.
+void repeatSteps(void (*navigateTarget)(NavigationKeys), int count, int NavigationKeys::*key)
+{
+    NavigationKeys keys;
+    keys.*key = count > 0 ? +1 : -1;
+    for (int i = std::abs(count); i > 0; --i)
+        navigateTarget(keys);
+}
+
+// A drag right turns the scene to the right, as Left does, and a drag down shows it from higher
+// up, as Up does: the scene follows the pointer. A notch away from the user zooms in, as A does.
+// What the target does not use is dropped, so that nothing is saved up for a later target.
+void navigateByMouse()
+{
+    const bool camera = viewer.navTarget == navCamera && !viewer.firstPerson;
+    const bool light = viewer.navTarget == navLight;
+    if (camera) {
+        repeatSteps(navigateCamera, takeSteps(viewer.dragRight, dragPixelsPerStep),
+                    &NavigationKeys::turnKey);
+        repeatSteps(navigateCamera, takeSteps(viewer.dragDown, dragPixelsPerStep),
+                    &NavigationKeys::upDownKey);
+        repeatSteps(navigateCamera, viewer.wheelIn * zoomStepsPerNotch, &NavigationKeys::zoomKey);
+    } else if (light) {
+        repeatSteps(navigateLight, takeSteps(viewer.dragRight, dragPixelsPerStep),
+                    &NavigationKeys::turnKey);
+    }
+    if (!camera && !light)
+        viewer.dragRight = 0;
+    if (!camera)
+        viewer.dragDown = 0;
+    viewer.wheelIn = 0;
 }
 
 // Runs after a drive or strafe step only: turning and climbing leave x and z alone.
@@ -135,14 +191,15 @@ void navigate()
         viewer.cameraEye = viewer.homeEye;
         viewer.homeKey = false;
     }
+    const NavigationKeys held{viewer.turnKey, viewer.upDownKey, viewer.zoomKey};
     switch (viewer.navTarget) {
     case navCamera:
         // In First Person the overview camera keeps its place until the view is Overview again.
         if (!viewer.firstPerson)
-            navigateCamera();
+            navigateCamera(held);
         break;
     case navLight:
-        navigateLight();
+        navigateLight(held);
         break;
     case navPlayer:
         navigatePlayer();
@@ -150,6 +207,7 @@ void navigate()
     default:
         break;
     }
+    navigateByMouse();
 }
 
 void copyPlayerPose()

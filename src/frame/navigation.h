@@ -10,7 +10,8 @@ struct CameraView {
     Vec3 centre;
 };
 
-// Applies the held keys of the viewer state to the navigation target, one fixed step.
+// Applies the held keys of the viewer state to the navigation target, one fixed step, then the
+// mouse's drag and wheel since the last frame, as the keys' steps.
 void navigate();
 // Puts the player car's model where the player is.
 void copyPlayerPose();

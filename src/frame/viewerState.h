@@ -17,6 +17,14 @@ struct ViewerState {
     int strafeKey = 0;    // -1 Q, +1 W
     bool homeKey = false; // Home was pressed; the next frame puts the eye back at homeEye
 
+    // mouse: app/mouse.cpp writes what the pointer did; navigate() takes it off as it applies it
+    bool dragging = false; // the left button went down on the window, off every menu, and is held
+    int pointerX = 0;      // window pixels, where the pointer was last seen while dragging
+    int pointerY = 0;
+    int dragRight = 0; // pixels dragged to the right and not yet applied; negative to the left
+    int dragDown = 0;  // pixels dragged downwards and not yet applied; negative upwards
+    int wheelIn = 0;   // wheel notches away from the user not yet applied, less those back
+
     // settings: app/menus.cpp writes; navigate(), animateScene() and the overlay read
     int navTarget = navCamera;     // a NavTarget: what the keys move
     int firstPerson = 0;           // 0 Overview, 1 First Person

@@ -153,8 +153,12 @@ std::string usageText()
            "size are the program's own, so -geometry changes nothing.\n"
            "Without --scene the scene files are read from the working directory, or from the\n"
            "installed scene when the working directory holds none of them.\n"
-           "F12 saves the window as skyvarn-YYYYMMDD-HHMMSS.png in the pictures folder\n"
-           "(XDG_PICTURES_DIR), or in the working directory when there is none.\n";
+           "\n"
+           "In the window the right mouse button opens the menu of every setting; a left drag\n"
+           "turns the view and the wheel zooms. The arrow keys and A, S, Q, W move the camera,\n"
+           "the lights or the car; ESC quits. F12 saves the window as\n"
+           "skyvarn-YYYYMMDD-HHMMSS.png in the pictures folder (XDG_PICTURES_DIR), or in the\n"
+           "working directory when there is none.\n";
 }
 
 std::string helpHint()

@@ -63,6 +63,21 @@ def test_uninstall_empties_the_prefix_even_after_cpack_ran_in_the_build(skyvarn,
     assert os.listdir(prefix) == []
 
 
+def test_uninstall_after_the_prefix_moved_says_nothing_was_removed(skyvarn, tmp_path):
+    build = build_folder(skyvarn.binary)
+    prefix = tmp_path / "prefix"
+    with manifest_held(build):
+        install(build, prefix, held=True)
+        moved = prefix.rename(tmp_path / "elsewhere")
+        removed = subprocess.run(
+            [os.path.join(source_folder(build), "scripts/uninstall"), build],
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    assert removed.returncode == 1, removed.stdout
+    assert removed.stdout == ""
+    assert "nothing removed" in removed.stderr and str(prefix) in removed.stderr
+    assert os.path.exists(moved / "bin/skyvarn"), "the moved copy was touched"
+
+
 def only_buildings(folder, assets):
     shutil.copy(os.path.join(assets, "buildings.obj"), folder)
 

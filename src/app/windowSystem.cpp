@@ -24,6 +24,8 @@ using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
 constexpr unsigned routedButton = 20;
 // Far off every menu, whatever the screen.
 constexpr int farOffPx = -(1 << 20);
+// How often the buttons are looked at while the pointer is held after the menus closed.
+constexpr unsigned int buttonPollMs = 10;
 
 // Works around GLUT reading a button event on the main window from the window's corner but its
 // menus from the screen's corner, and picking on any press or release over a menu: Xlib hands
@@ -165,6 +167,34 @@ void takeCorePointerEvents()
     XFree(children);
 }
 
+bool buttonsHeld()
+{
+    Window root = 0;
+    Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int mask = 0;
+    XQueryPointer(routing.display, routing.mainWindow, &root, &child, &rootX, &rootY, &x, &y,
+                  &mask);
+    return (mask & (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask)) != 0;
+}
+
+// The pointer stays held after the menus close until every button is up, so that the release of
+// a press that closed them on another program reaches that program no more than the press did.
+void releasePointerOnceButtonsAreUp(int)
+{
+    if (routing.input.menuOpen)
+        return; // a menu opened meanwhile and holds the pointer itself
+    if (!buttonsHeld()) {
+        XUngrabPointer(routing.display, CurrentTime);
+        XFlush(routing.display);
+        return;
+    }
+    glutTimerFunc(buttonPollMs, releasePointerOnceButtonsAreUp, 0);
+}
+
 } // namespace
 
 std::string displayProblem(const std::string& displayName)
@@ -208,10 +238,10 @@ void onMenuStatus(int status, int, int)
         XGrabKeyboard(routing.display, routing.mainWindow, True, GrabModeAsync, GrabModeAsync,
                       CurrentTime);
     } else {
-        XUngrabPointer(routing.display, CurrentTime);
         XUngrabKeyboard(routing.display, CurrentTime);
         menuClosed(routing.input);
         matchKeyboard();
+        releasePointerOnceButtonsAreUp(0);
     }
     XFlush(routing.display);
 }

@@ -250,7 +250,7 @@ def test_a_shaky_right_click_picks_nothing_and_leaves_the_menu_open(program, fon
 
 class Bystander:
     """Another X client: a window of its own at the screen's bottom left, and the desktop under
-    every window; it counts the button presses that reach either."""
+    every window; it counts the button presses and releases that reach either."""
 
     def __init__(self, program):
         self.d = display.Display(program.x.display_name)
@@ -258,8 +258,8 @@ class Bystander:
         self.window = screen.root.create_window(
             10, 980, 300, 40, 0, screen.root_depth, X.InputOutput,
             X.CopyFromParent, background_pixel=screen.white_pixel,
-            event_mask=X.ButtonPressMask)
-        screen.root.change_attributes(event_mask=X.ButtonPressMask)
+            event_mask=X.ButtonPressMask | X.ButtonReleaseMask)
+        screen.root.change_attributes(event_mask=X.ButtonPressMask | X.ButtonReleaseMask)
         self.window.map()
         self.d.sync()
         xsession.wait_until(lambda: program.x.viewable(self.window), what="the other window")
@@ -267,11 +267,11 @@ class Bystander:
         # coordinates: GLUT read such a press as one on the window and opened the menu there.
         self.spots = {"window": (700, 800), "another-program": (150, 1000), "desktop": (1260, 20)}
 
-    def presses(self):
+    def buttons(self):
         self.d.sync()
         count = 0
         while self.d.pending_events():
-            count += self.d.next_event().type == X.ButtonPress
+            count += self.d.next_event().type in (X.ButtonPress, X.ButtonRelease)
         return count
 
     def close(self):
@@ -296,11 +296,13 @@ def test_a_press_off_every_menu_closes_it_and_reaches_nothing_else(program, font
     place(program, where)
     open_by_click_over_quit(program)
     program.x.move(*bystander.spots[target])
-    program.x.click(button)
+    program.x.button(button, True)
+    program.wait_frames(3)  # the press has closed the menu before the button is let go
+    program.x.button(button, False)
     program.wait_frames(3)
     assert program.alive()
     assert not program._visible_menus(), "the menu stayed open or opened again"
-    assert bystander.presses() == 0, "the press reached the other client"
+    assert bystander.buttons() == 0, "the click reached the other client"
     assert settings_shown(program, font) == AT_START
     assert program.escape() == 0
 

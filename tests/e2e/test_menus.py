@@ -333,9 +333,11 @@ def test_a_press_the_window_gets_inside_an_open_menu_picks_that_entry(program, f
 def test_escape_closes_an_open_menu_and_quits_once_none_is_open(program, font, where, over):
     place(program, where)
     main = open_by_click_over_quit(program)
-    mx, my, mw, mh = program.x.geometry(main)
     gx, gy, gw, gh = program.geometry()
-    program.x.move(*{"menu": (mx + mw // 2, my + mh - 20), "window": (gx + gw - 30, gy + gh - 30),
+    # Over an entry of its own: one with a sub-menu would open it, and GLUT may map a sub-menu
+    # that opens in the same round of events as the menus close, and leave it on the screen.
+    on_menu = program._entry_centre(main, MAIN_MENU.index("Start Race"))
+    program.x.move(*{"menu": on_menu, "window": (gx + gw - 30, gy + gh - 30),
                      "desktop": (1260, 20)}[over])
     program.key("Escape")
     menus_closed(program)
@@ -355,8 +357,8 @@ def test_a_key_released_over_an_open_menu_is_released_when_the_menu_closes(start
     program.key_down("Up")
     program.wait_frames(5)
     main = open_by_click_over_quit(program)
-    mx, my, mw, mh = program.x.geometry(main)
-    program.x.move(mx + mw // 2, my + mh - 20)  # keys go to the window under the pointer
+    # Keys go to the window under the pointer; an entry with no sub-menu, as above.
+    program.x.move(*program._entry_centre(main, MAIN_MENU.index("Start Race")))
     program.key_up("Up")
     program._close_menus()
     program.wait_frames(3)

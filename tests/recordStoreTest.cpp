@@ -248,13 +248,14 @@ TEST_F(RecordStoreTest, FolderThatCannotBeMadeIsNamedOnceAndNothingIsSaved)
     EXPECT_EQ(messages.str(),
               "skyvarn: " + folder + ": cannot make the records folder: Not a directory\n");
 
-    RecordStore nowhere = openRecordStore(recordFolder(nullptr, nullptr), testSceneKey);
+    // Set but empty, or relative, is as good as unset.
+    RecordStore nowhere = openRecordStore(recordFolder("", "home"), testSceneKey);
     std::ostringstream noFolder;
     EXPECT_TRUE(loadRecord(nowhere, noFolder).empty());
     EXPECT_FALSE(saveRecord(nowhere, numberedRecord(4000, 2), noFolder));
     EXPECT_FALSE(saveRecord(nowhere, numberedRecord(3000, 2), noFolder));
-    EXPECT_EQ(noFolder.str(),
-              "skyvarn: records: no folder for them: neither XDG_STATE_HOME nor HOME is set\n");
+    EXPECT_EQ(noFolder.str(), "skyvarn: records: no folder for them: neither XDG_STATE_HOME nor "
+                              "HOME names an absolute folder\n");
 }
 
 // Runs tests/support/recordSaver with a preloaded system call that fails: its exit status and

@@ -213,7 +213,8 @@ std::vector<KeptRun> loadRecord(RecordStore& store, std::ostream& err)
 bool saveRecord(RecordStore& store, const std::vector<KeptRun>& runs, std::ostream& err)
 {
     if (store.folder.empty()) {
-        say(store, "records", "no folder for them: neither XDG_STATE_HOME nor HOME is set", err);
+        say(store, "records",
+            "no folder for them: neither XDG_STATE_HOME nor HOME names an absolute folder", err);
         return false;
     }
     const FolderProblem folderProblem = makeFolders(store.folder);

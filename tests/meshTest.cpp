@@ -247,6 +247,27 @@ TEST(ObjFaces, FansAndIndexTriples)
     }
 }
 
+// The triangle numbers count only the triangles kept, and none is listed for a file without "vn".
+TEST(ObjFaces, NormalTriplesNameTheirTriangles)
+{
+    struct Case {
+        const char* faceText;
+        std::vector<int> triangles;
+    };
+    const Case cases[] = {
+        {"f 1//1 2//1 3//1 4//1\n", {0, 1}},
+        {"f 1 2 3\nf 1//1 2//1 3//1\nf 2 3 4\nf 2//1 3//1 4//1\n", {1, 3}},
+        {"f 1//1 2//1 9//1 3//1\nf 1 2 3\nf 2//1 3//1 4//1\n", {1}},
+        {"f 1 2 3 4\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.faceText);
+        const auto model = loadText(vertexLines(4) + "vn 0 0 1\n" + c.faceText);
+        EXPECT_EQ(model->fileNormalTriangles, c.triangles);
+        EXPECT_EQ(model->fileNormalIndices.size(), c.triangles.size());
+    }
+}
+
 TEST(ObjFaces, RelativeIndicesCountOnlyWhatWasReadBefore)
 {
     const auto model = loadText("v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 1 1\nvn 0 0 1\n"

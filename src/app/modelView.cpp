@@ -7,7 +7,6 @@
 #include "frame/viewerState.h"
 #include "mesh/scene.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -46,21 +45,6 @@ void useExportedTexCoords(Model& model)
     }
 }
 
-// The loader keeps the file's normal indices of the triangles that have all three, one after
-// another; only when every triangle has them does the n-th belong to the n-th triangle.
-void useFileNormals(Model& model, const std::string& path)
-{
-    const std::size_t withNormals = model.fileNormalIndices.size();
-    if (withNormals == model.faces.size()) {
-        model.useFileNormals = true;
-        return;
-    }
-    std::fprintf(stderr,
-                 "skyvarn: %s: normals for %zu of %zu triangles; shaded with the program's own "
-                 "normals\n",
-                 path.c_str(), withNormals, model.faces.size());
-}
-
 std::string baseName(const std::string& path)
 {
     const std::string name = std::filesystem::path(path).filename().string();
@@ -80,8 +64,9 @@ void openModelView(const std::string& path, const std::string& sceneFolder, bool
     loadScenery(sceneFolder);
     const LoadedFile file = loadReportedModel(viewedModel, path);
     useExportedTexCoords(viewedModel);
-    if (fileNormals && !viewedModel.faces.empty())
-        useFileNormals(viewedModel, path);
+    // Triangles whose corners lack file normals keep the program's own, so a file with none
+    // looks as it does without the option.
+    viewedModel.useFileNormals = fileNormals;
     if (viewedModel.faces.empty())
         viewer.notice = baseName(path) + ": " +
                         (file.fileProblem.empty() ? std::string("no triangles") : file.fileProblem);

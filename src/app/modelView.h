@@ -11,7 +11,7 @@ std::string modelViewTitle(const std::string& path);
 // Reads the model and, when the scene folder holds them, the ground and the sky, with the
 // loader's messages; then places the model and the first eye and sets the viewer for the model
 // view. A file that gives no triangles leaves the model empty and says why in the window. With
-// fileNormals the model is shaded with the file's normals when every triangle has them; a file
-// that has them for some triangles only is named, as those cannot be told apart once read.
+// fileNormals each triangle whose three corners have file normals is shaded with those, every
+// other one with the program's own.
 void openModelView(const std::string& path, const std::string& sceneFolder,
                    bool fileNormals = false);

@@ -3,6 +3,8 @@
 // per-vertex triangle lists.
 #include "mesh/model.h"
 
+#include <algorithm>
+
 namespace {
 
 // A vertex list starts with room for six triangles, what an inner vertex of a regular mesh
@@ -38,4 +40,16 @@ void Model::addTriangle(int a, int b, int c)
     addToList(vertexFaces[a], f);
     addToList(vertexFaces[b], f);
     addToList(vertexFaces[c], f);
+}
+
+int fileNormalEntry(const Model& m, std::size_t f)
+{
+    if (m.fileNormalIndices.size() == m.faces.size())
+        return f < m.faces.size() ? int(f) : -1;
+    const std::vector<int>& owners = m.fileNormalTriangles;
+    const auto at = std::lower_bound(owners.begin(), owners.end(), int(f));
+    if (at == owners.end() || *at != int(f) ||
+        std::size_t(at - owners.begin()) >= m.fileNormalIndices.size())
+        return -1;
+    return int(at - owners.begin());
 }

@@ -63,6 +63,7 @@ struct Model {
     std::vector<Vec3> faceNormals;             // one unit (or zero) normal per triangle
     std::vector<IndexTriple> faces;            // per triangle: vertex indices of its corners
     std::vector<IndexTriple> fileNormalIndices; // per triangle whose three corners have them
+    std::vector<int> fileNormalTriangles;       // its triangle, per fileNormalIndices entry
     std::vector<IndexTriple> texCoordIndices;   // per triangle whose three corners have them
     std::vector<Vec3> cornerNormals[3];         // cornerNormals[k][f]: corner k of triangle f
     TextureMipChain texture;                    // the model's own copy
@@ -86,3 +87,7 @@ struct Model {
 
     ModelLook ownLook() const { return {position, rotation, diffuse[3], textureReplace}; }
 };
+
+// The fileNormalIndices entry of triangle f, or -1 when its corners lack normals; found in the
+// ascending fileNormalTriangles, which a model whose every triangle has them may leave empty.
+int fileNormalEntry(const Model& m, std::size_t f);

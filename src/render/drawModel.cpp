@@ -41,19 +41,22 @@ bool hasCornerNormals(const Model& m, std::size_t f)
            m.cornerNormals[2].size() > f;
 }
 
-// File normals are paired with triangles by position, like the texture indices below.
+// A triangle whose corners lack file normals is drawn with the program's own.
 bool hasFileNormals(const Model& m, std::size_t f)
 {
-    if (!m.useFileNormals || f >= m.fileNormalIndices.size())
+    if (!m.useFileNormals)
         return false;
-    const IndexTriple& indices = m.fileNormalIndices[f];
+    const int entry = fileNormalEntry(m, f);
+    if (entry < 0)
+        return false;
+    const IndexTriple& indices = m.fileNormalIndices[std::size_t(entry)];
     const std::size_t count = m.fileNormals.size();
     return inside(indices[0], count) && inside(indices[1], count) && inside(indices[2], count);
 }
 
 Vec3 fileNormal(const Model& m, std::size_t f, int k)
 {
-    return m.fileNormals[std::size_t(m.fileNormalIndices[f][k])];
+    return m.fileNormals[std::size_t(m.fileNormalIndices[std::size_t(fileNormalEntry(m, f))][k])];
 }
 
 // Texture indices are paired with triangles by position, and that list may be shorter than the

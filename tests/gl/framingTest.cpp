@@ -7,6 +7,7 @@
 #include "frame/navigation.h"
 #include "frame/viewerState.h"
 #include "mesh/scene.h"
+#include "render/drawPieces.h"
 #include "support/glContext.h"
 
 #include <GL/glu.h>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -210,24 +212,48 @@ TEST_F(Framing, AnEmptyOrMissingFileSaysSoInTheWindowAndKeepsTheFirstView)
     }
 }
 
-TEST_F(Framing, FileNormalsShadeOnlyAModelWhoseEveryTriangleHasThem)
+// Each triangle is drawn alone and the current normal read back: its third corner's, the last
+// one sent. The file's normals point along x and y, the program's along z.
+TEST_F(Framing, FileNormalsShadeTheTrianglesWhoseCornersAllHaveThem)
 {
-    const char* const quad = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvn 0 0 1\n";
-    {
-        std::ofstream(::testing::TempDir() + "all.obj") << quad << "f 1//1 2//1 3//1 4//1\n";
-        std::ofstream(::testing::TempDir() + "some.obj") << quad << "f 1//1 2//1 3//1\nf 1 3 4\n";
+    const Vec3 alongX{1, 0, 0}, alongY{0, 1, 0}, own{0, 0, 1};
+    struct Case {
+        const char* name;
+        const char* faces;
+        Vec3 drawn[3]; // the third corner's normal, per triangle
+    };
+    const Case cases[] = {
+        {"all.obj",
+         "f 1//1 2//1 3//1\nf 1//2 3//2 4//2\nf 2//1 3//2 4//1\n",
+         {alongX, alongY, alongX}},
+        {"some.obj", "f 1 2 3\nf 1//2 3//2 4//2\nf 2//1 3 4//1\n", {own, alongY, own}},
+        {"first.obj", "f 1//1 2//1 3//1\nf 1 3 4\nf 2 3 4\n", {alongX, own, own}},
+        {"none.obj", "f 1 2 3\nf 1 3 4\nf 2 3 4\n", {own, own, own}},
+    };
+    const float creaseAngles[] = {0, 35}; // face normals, then corner normals
+    for (const Case& c : cases) {
+        for (float angle : creaseAngles) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(angle) + " degrees");
+            SetUp();
+            const std::string path = ::testing::TempDir() + c.name;
+            std::ofstream(path) << "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvn 1 0 0\nvn 0 1 0\n"
+                                << c.faces;
+            ::testing::internal::CaptureStderr();
+            openModelView(path, ::testing::TempDir() + "no-such-scene/", true);
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+            viewedModel.setCreaseAngle(angle);
+            ASSERT_EQ(viewedModel.faces.size(), std::size(c.drawn));
+            for (std::size_t f = 0; f < std::size(c.drawn); ++f) {
+                glNormal3f(-1, -1, -1); // a triangle that sends no normal keeps this one
+                drawPiece(viewedModel, {DrawPieceKind::triangles, f, f + 1});
+                GLfloat n[4] = {};
+                glGetFloatv(GL_CURRENT_NORMAL, n);
+                EXPECT_FLOAT_EQ(n[0], c.drawn[f].x) << "triangle " << f;
+                EXPECT_FLOAT_EQ(n[1], c.drawn[f].y) << "triangle " << f;
+                EXPECT_FLOAT_EQ(n[2], c.drawn[f].z) << "triangle " << f;
+            }
+        }
     }
-    const std::string all = ::testing::TempDir() + "all.obj";
-    openModelView(all, ::testing::TempDir() + "no-such-scene/", true);
-    EXPECT_TRUE(viewedModel.useFileNormals);
-    SetUp();
-    const std::string some = ::testing::TempDir() + "some.obj";
-    ::testing::internal::CaptureStderr();
-    openModelView(some, ::testing::TempDir() + "no-such-scene/", true);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "skyvarn: " + some +
-                  ": normals for 1 of 2 triangles; shaded with the program's own normals\n");
-    EXPECT_FALSE(viewedModel.useFileNormals);
 }
 
 TEST(ModelViewTitle, NamesTheFilesBaseName)

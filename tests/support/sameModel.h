@@ -39,6 +39,8 @@ inline std::string difference(const Model& a, const ObjReport& ra, const Model& 
         return "texture-coordinate triples";
     if (!sameBytes(a.fileNormalIndices, b.fileNormalIndices))
         return "normal triples";
+    if (!sameBytes(a.fileNormalTriangles, b.fileNormalTriangles))
+        return "triangles of the normal triples";
     if (a.vertexFaces != b.vertexFaces)
         return "per-vertex triangle lists";
     if (ra.lineCount != rb.lineCount || ra.skippedTriangles != rb.skippedTriangles)

@@ -31,8 +31,10 @@ struct ModelSink {
         model.addTriangle(a.index[0], b.index[0], c.index[0]);
         if (hasPart(a, b, c, 1))
             model.texCoordIndices.push_back(partTriple(a, b, c, 1));
-        if (hasPart(a, b, c, 2))
+        if (hasPart(a, b, c, 2)) {
             model.fileNormalIndices.push_back(partTriple(a, b, c, 2));
+            model.fileNormalTriangles.push_back(int(model.faces.size()) - 1);
+        }
     }
 };
 

@@ -98,6 +98,8 @@ struct PartSink {
     std::vector<IndexTriple> faces;
     std::vector<IndexTriple> texCoordIndices;
     std::vector<IndexTriple> fileNormalIndices;
+    std::vector<int> fileNormalTriangles; // counted from the part's first triangle
+    int firstTriangle = 0;                // the model's number of the part's first triangle
     std::vector<SlotFix> fixes;
     NumberSlots slotsAtEnd{{0, 0, 0}, 7}; // a part with no line sets no slot
     long firstLine = 0;                   // the number of the part's first line
@@ -140,8 +142,10 @@ struct PartSink {
         faces.push_back(partTriple(a, b, c, 0));
         if (hasPart(a, b, c, 1))
             texCoordIndices.push_back(partTriple(a, b, c, 1));
-        if (hasPart(a, b, c, 2))
+        if (hasPart(a, b, c, 2)) {
             fileNormalIndices.push_back(partTriple(a, b, c, 2));
+            fileNormalTriangles.push_back(int(faces.size()) - 1);
+        }
     }
 };
 
@@ -284,6 +288,18 @@ void appendAndFree(std::vector<IndexTriple>& to, std::vector<PartSink>& sinks,
     }
 }
 
+// The parts' triangle numbers of their normal triples, counted from the model's first triangle,
+// joined as appendAndFree joins the triples.
+void appendTrianglesAndFree(std::vector<int>& to, std::vector<PartSink>& sinks, std::size_t total)
+{
+    reserveLarge(to, total);
+    for (PartSink& sink : sinks) {
+        for (int f : sink.fileNormalTriangles)
+            to.push_back(sink.firstTriangle + f);
+        std::vector<int>().swap(sink.fileNormalTriangles);
+    }
+}
+
 // A vertex list starts with room for six triangles, as Model::addTriangle's lists do.
 void addToList(std::vector<int>& list, int f)
 {
@@ -346,6 +362,7 @@ void emptyModel(Model& model)
     std::vector<Vec3>().swap(model.faceNormals);
     std::vector<IndexTriple>().swap(model.faces);
     std::vector<IndexTriple>().swap(model.fileNormalIndices);
+    std::vector<int>().swap(model.fileNormalTriangles);
     std::vector<IndexTriple>().swap(model.texCoordIndices);
 }
 
@@ -519,11 +536,13 @@ void joinReports(const std::vector<PartCount>& parts, const std::vector<PartSink
 }
 
 // The parts' triangles joined in file order, then the face normals and per-vertex triangle lists
-// built from them; the texture and normal triples are joined along with the normals.
+// built from them; the texture and normal triples, and the triangles of the latter, are joined
+// along with the normals.
 void joinTriangles(Model& model, int threads, std::vector<PartSink>& sinks)
 {
     std::size_t triangles[3] = {0, 0, 0};
-    for (const PartSink& sink : sinks) {
+    for (PartSink& sink : sinks) {
+        sink.firstTriangle = int(triangles[0]);
         triangles[0] += sink.faces.size();
         triangles[1] += sink.texCoordIndices.size();
         triangles[2] += sink.fileNormalIndices.size();
@@ -534,15 +553,16 @@ void joinTriangles(Model& model, int threads, std::vector<PartSink>& sinks)
             reserveLarge(model.faceNormals, triangles[0]);
             model.faceNormals.resize(triangles[0]);
         });
-    buildNormalsAndLists(model, threads,
-                         {[&] {
-                              appendAndFree(model.texCoordIndices, sinks,
-                                            &PartSink::texCoordIndices, triangles[1]);
-                          },
-                          [&] {
-                              appendAndFree(model.fileNormalIndices, sinks,
-                                            &PartSink::fileNormalIndices, triangles[2]);
-                          }});
+    buildNormalsAndLists(
+        model, threads,
+        {[&] {
+             appendAndFree(model.texCoordIndices, sinks, &PartSink::texCoordIndices, triangles[1]);
+         },
+         [&] {
+             appendAndFree(model.fileNormalIndices, sinks, &PartSink::fileNormalIndices,
+                           triangles[2]);
+         },
+         [&] { appendTrianglesAndFree(model.fileNormalTriangles, sinks, triangles[2]); }});
 }
 
 } // namespace

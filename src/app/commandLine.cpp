@@ -41,6 +41,51 @@ std::optional<std::string> optionValue(const std::vector<std::string>& arguments
     return std::nullopt;
 }
 
+// Options that set a switch of the run.
+struct SwitchOption {
+    const char* name;
+    bool CommandLine::*field;
+    bool value;
+};
+const SwitchOption switchOptions[] = {
+    {"--no-records", &CommandLine::records, false},
+    {"--file-normals", &CommandLine::fileNormals, true},
+    {"--immediate-mode", &CommandLine::immediateMode, true},
+};
+
+// Options that name a folder or a file, as "--name VALUE" or "--name=VALUE".
+struct ValueOption {
+    const char* name;
+    std::string CommandLine::*field;
+    const char* what; // what the missing value is, for the message
+};
+const ValueOption valueOptions[] = {
+    {"--scene", &CommandLine::sceneFolder, "a folder"},
+    {"--ghost", &CommandLine::ghostFile, "a record file"},
+    {"--screenshot", &CommandLine::screenshotFile, "a file"},
+};
+
+const SwitchOption* findSwitchOption(const std::string& argument)
+{
+    for (const SwitchOption& option : switchOptions)
+        if (argument == option.name)
+            return &option;
+    return nullptr;
+}
+
+// The value option at arguments[i] and its value, moving i past it; nullptr when the argument is
+// none of them.
+const ValueOption* readValueOption(const std::vector<std::string>& arguments, std::size_t& i,
+                                   std::string& value)
+{
+    for (const ValueOption& option : valueOptions)
+        if (const std::optional<std::string> given = optionValue(arguments, i, option.name)) {
+            value = *given;
+            return &option;
+        }
+    return nullptr;
+}
+
 CommandLine failure(std::string error)
 {
     CommandLine result;
@@ -75,16 +120,8 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments)
             result.action = CommandAction::showVersion;
             return result;
         }
-        if (argument == "--no-records") {
-            result.records = false;
-            continue;
-        }
-        if (argument == "--file-normals") {
-            result.fileNormals = true;
-            continue;
-        }
-        if (argument == "--immediate-mode") {
-            result.immediateMode = true;
+        if (const SwitchOption* option = findSwitchOption(argument)) {
+            result.*option->field = option->value;
             continue;
         }
         if (argument == "--records") {
@@ -98,22 +135,11 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments)
                 result.displayName = arguments[i];
             continue;
         }
-        if (const std::optional<std::string> folder = optionValue(arguments, i, "--scene")) {
-            if (folder->empty())
-                return failure("option '--scene' needs a folder");
-            result.sceneFolder = *folder;
-            continue;
-        }
-        if (const std::optional<std::string> file = optionValue(arguments, i, "--ghost")) {
-            if (file->empty())
-                return failure("option '--ghost' needs a record file");
-            result.ghostFile = *file;
-            continue;
-        }
-        if (const std::optional<std::string> file = optionValue(arguments, i, "--screenshot")) {
-            if (file->empty())
-                return failure("option '--screenshot' needs a file");
-            result.screenshotFile = *file;
+        std::string value;
+        if (const ValueOption* option = readValueOption(arguments, i, value)) {
+            if (value.empty())
+                return failure(std::string("option '") + option->name + "' needs " + option->what);
+            result.*option->field = value;
             continue;
         }
         return failure("unknown option '" + argument + "'");

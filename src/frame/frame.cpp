@@ -136,9 +136,9 @@ void displayFrame()
     glPopMatrix(); // undoes the view push
     const int overlayClockMs = elapsedMilliseconds();
     OverlayTexts texts = overlayTexts(overlayClockMs);
+    // A saved picture holds no timed notice, a shot's least of all.
     if (saved)
-        texts.notice =
-            viewer.notice; // a saved picture holds no timed notice, a shot's least of all
+        texts.notice = viewer.notice;
     beginOverlay();
     drawOverlay(texts);
     countDownFinish(race); // this frame of the finish display has been shown

@@ -48,6 +48,11 @@ template <typename T> double neededBytes(const std::vector<T>& list)
 {
     return double(list.size() * sizeof(T));
 }
+// One start per list and one past the last, then the entries.
+double neededListBytes(const VertexFaceLists& lists)
+{
+    return double((lists.size() + 1) * sizeof(std::uint32_t) + lists.entryCount() * sizeof(int));
+}
 
 void loadMillionTriangles(benchmark::State& state)
 {
@@ -60,16 +65,13 @@ void loadMillionTriangles(benchmark::State& state)
         state.PauseTiming();
         triangleCount = model->faces.size();
         const Model& m = *model;
-        held = heldBytes(m.vertices) + heldBytes(m.vertexFaces) + heldBytes(m.fileNormals) +
-               heldBytes(m.texCoords) + heldBytes(m.faceNormals) + heldBytes(m.faces) +
-               heldBytes(m.fileNormalIndices) + heldBytes(m.texCoordIndices);
-        needed = neededBytes(m.vertices) + neededBytes(m.vertexFaces) + neededBytes(m.fileNormals) +
-                 neededBytes(m.texCoords) + neededBytes(m.faceNormals) + neededBytes(m.faces) +
+        held = heldBytes(m.vertices) + double(m.vertexFaces.heldBytes()) +
+               heldBytes(m.fileNormals) + heldBytes(m.texCoords) + heldBytes(m.faceNormals) +
+               heldBytes(m.faces) + heldBytes(m.fileNormalIndices) + heldBytes(m.texCoordIndices);
+        needed = neededBytes(m.vertices) + neededListBytes(m.vertexFaces) +
+                 neededBytes(m.fileNormals) + neededBytes(m.texCoords) +
+                 neededBytes(m.faceNormals) + neededBytes(m.faces) +
                  neededBytes(m.fileNormalIndices) + neededBytes(m.texCoordIndices);
-        for (const std::vector<int>& list : m.vertexFaces) {
-            held += heldBytes(list);
-            needed += neededBytes(list);
-        }
         model.reset();
         state.ResumeTiming();
     }

@@ -446,7 +446,8 @@ TEST(SceneFiles, SaucerShowsEachCreaseAngleDifferently)
     // degrees, so the saucer needs neighbours clearly inside each band between them.
     const double bands[][2] = {{0.5, 13}, {17, 23}, {27, 33}, {37, 90}};
     int inBand[4] = {0, 0, 0, 0};
-    for (const std::vector<int>& around : saucer.vertexFaces) {
+    for (std::size_t v = 0; v < saucer.vertexFaces.size(); ++v) {
+        const VertexFaceLists::List around = saucer.vertexFaces[v];
         for (std::size_t i = 0; i < around.size(); ++i) {
             for (std::size_t j = i + 1; j < around.size(); ++j) {
                 const double c =

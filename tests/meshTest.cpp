@@ -7,6 +7,7 @@
 #include "mesh/obj/readObj.h"
 #include "mesh/obj/tokens.h"
 #include "mesh/vec3.h"
+#include "support/sameModel.h"
 
 #include <gtest/gtest.h>
 
@@ -240,10 +241,7 @@ TEST(ObjFaces, FansAndIndexTriples)
         EXPECT_EQ(model->faceNormals.size(), c.faces.size());
         EXPECT_EQ(triples(model->texCoordIndices), c.texCoordIndices);
         EXPECT_EQ(triples(model->fileNormalIndices), c.fileNormalIndices);
-        std::size_t listed = 0;
-        for (const std::vector<int>& list : model->vertexFaces)
-            listed += list.size();
-        EXPECT_EQ(listed, 3 * c.faces.size());
+        EXPECT_EQ(model->vertexFaces.entryCount(), 3 * c.faces.size());
     }
 }
 
@@ -258,13 +256,24 @@ TEST(ObjFaces, NormalTriplesNameTheirTriangles)
         {"f 1//1 2//1 3//1 4//1\n", {0, 1}},
         {"f 1 2 3\nf 1//1 2//1 3//1\nf 2 3 4\nf 2//1 3//1 4//1\n", {1, 3}},
         {"f 1//1 2//1 9//1 3//1\nf 1 2 3\nf 2//1 3//1 4//1\n", {1}},
+        {"f 1//1 2//1 3//1 4//1\nf 1 2 4\nf 2//1 3//1 4//1\n", {0, 1, 3}},
         {"f 1 2 3 4\n", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.faceText);
         const auto model = loadText(vertexLines(4) + "vn 0 0 1\n" + c.faceText);
-        EXPECT_EQ(model->fileNormalTriangles, c.triangles);
-        EXPECT_EQ(model->fileNormalIndices.size(), c.triangles.size());
+        ASSERT_EQ(model->fileNormalIndices.size(), c.triangles.size());
+        for (std::size_t f = 0; f <= model->faces.size(); ++f) {
+            const auto at = std::find(c.triangles.begin(), c.triangles.end(), int(f));
+            EXPECT_EQ(fileNormalEntry(*model, f),
+                      at == c.triangles.end() ? -1 : int(at - c.triangles.begin()))
+                << "triangle " << f;
+        }
+        // While every triangle has its triple, the n-th is the n-th triangle's: nothing to keep.
+        if (c.triangles.size() == model->faces.size())
+            EXPECT_TRUE(model->fileNormalTriangles.empty());
+        else
+            EXPECT_EQ(model->fileNormalTriangles, c.triangles);
     }
 }
 
@@ -283,12 +292,45 @@ TEST(ObjFaces, RelativeIndicesCountOnlyWhatWasReadBefore)
 TEST(ObjFaces, QuadAdjacencyAndFaceNormals)
 {
     const auto quad = loadText("v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
-    EXPECT_EQ(quad->vertexFaces, (std::vector<std::vector<int>>{{0, 1}, {0}, {0, 1}, {1}}));
+    EXPECT_EQ(listsOf(quad->vertexFaces),
+              (std::vector<std::vector<int>>{{0, 1}, {0}, {0, 1}, {1}}));
     EXPECT_EQ(floats(quad->faceNormals), (std::vector<std::vector<float>>{{0, 0, 1}, {0, 0, 1}}));
 
     const auto twice = loadText("v 0 0 0\nv 1 0 0\nv 5 5 5\nf 1 1 2\n");
-    EXPECT_EQ(twice->vertexFaces, (std::vector<std::vector<int>>{{0, 0}, {0}, {}}));
+    EXPECT_EQ(listsOf(twice->vertexFaces), (std::vector<std::vector<int>>{{0, 0}, {0}, {}}));
     EXPECT_EQ(floats(twice->faceNormals), (std::vector<std::vector<float>>{{0, 0, 0}}));
+}
+
+// The lists built at once for a loaded mesh equal those that adding its triangles one at a time
+// gives, whatever the thread count: corners used twice, vertices no triangle uses, the first and
+// the last vertex.
+TEST(VertexFaceLists, BuiltAtOnceAsAddedOneByOne)
+{
+    constexpr int vertexCount = 50;
+    std::vector<IndexTriple> faces;
+    unsigned seed = 12345;
+    const auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % (vertexCount - 10)); // the last ten vertices stay unused
+    };
+    for (int f = 0; f < 300; ++f)
+        faces.push_back(IndexTriple{{next(), f % 7 == 0 ? 0 : next(), next()}});
+    faces.push_back(IndexTriple{{vertexCount - 1, 0, vertexCount - 1}});
+    VertexFaceLists added;
+    for (int v = 0; v < vertexCount; ++v)
+        added.addList();
+    for (std::size_t f = 0; f < faces.size(); ++f)
+        added.addTriangle(faces[f][0], faces[f][1], faces[f][2], int(f));
+    ASSERT_EQ(added.entryCount(), 3 * faces.size());
+    EXPECT_EQ(listsOf(added)[vertexCount - 1], (std::vector<int>{300, 300}));
+    for (const int threads : {1, 2, 3, 8, 64}) {
+        VertexFaceLists built;
+        ASSERT_TRUE(built.build(faces, vertexCount, threads));
+        EXPECT_EQ(listsOf(built), listsOf(added)) << threads << " threads";
+    }
+    VertexFaceLists none;
+    ASSERT_TRUE(none.build({}, 3, 2));
+    EXPECT_EQ(listsOf(none), std::vector<std::vector<int>>(3));
 }
 
 TEST(ObjNumbers, SlotsAreSharedAndKeptWhenANumberIsMissing)
@@ -322,7 +364,7 @@ TEST(ObjNumbers, SlotsAreSharedAndKeptWhenANumberIsMissing)
         EXPECT_EQ(floats(model->vertices), c.vertices);
         EXPECT_EQ(floats(model->texCoords), c.texCoords);
         EXPECT_EQ(floats(model->fileNormals), c.fileNormals);
-        EXPECT_EQ(model->vertexFaces, std::vector<std::vector<int>>(c.vertices.size()));
+        EXPECT_EQ(listsOf(model->vertexFaces), std::vector<std::vector<int>>(c.vertices.size()));
         EXPECT_TRUE(model->faces.empty());
         EXPECT_TRUE(model->faceNormals.empty());
     }
@@ -752,9 +794,6 @@ TEST(ObjSamples, RealExportsLoadCompletely)
         EXPECT_TRUE(allBelow(model.faces, model.vertices.size()));
         EXPECT_TRUE(allBelow(model.texCoordIndices, model.texCoords.size()));
         EXPECT_TRUE(allBelow(model.fileNormalIndices, model.fileNormals.size()));
-        std::size_t listed = 0;
-        for (const std::vector<int>& list : model.vertexFaces)
-            listed += list.size();
-        EXPECT_EQ(listed, 3 * c.triangles);
+        EXPECT_EQ(model.vertexFaces.entryCount(), 3 * c.triangles);
     }
 }

@@ -1,25 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Model construction, and the only writers of vertices, triangles, face normals and the
-// per-vertex triangle lists.
+// Model construction, and meshes built by hand a vertex and a triangle at a time.
 #include "mesh/model.h"
 
 #include <algorithm>
-
-namespace {
-
-// A vertex list starts with room for six triangles, what an inner vertex of a regular mesh
-// needs: one allocation where growing from one entry takes four, and no more memory than one
-// entry, as the allocator's smallest block holds six ints anyway.
-constexpr std::size_t firstListCapacity = 6;
-
-void addToList(std::vector<int>& list, int f)
-{
-    if (list.capacity() == 0)
-        list.reserve(firstListCapacity);
-    list.push_back(f);
-}
-
-} // namespace
 
 Model::Model(const char* path)
 {
@@ -29,7 +12,7 @@ Model::Model(const char* path)
 void Model::addVertex(Vec3 p)
 {
     vertices.push_back(p);
-    vertexFaces.emplace_back();
+    vertexFaces.addList();
 }
 
 void Model::addTriangle(int a, int b, int c)
@@ -37,9 +20,20 @@ void Model::addTriangle(int a, int b, int c)
     faces.push_back(IndexTriple{{a, b, c}});
     faceNormals.push_back(triangleNormal(vertices[a], vertices[b], vertices[c]));
     const int f = int(faceNormals.size()) - 1;
-    addToList(vertexFaces[a], f);
-    addToList(vertexFaces[b], f);
-    addToList(vertexFaces[c], f);
+    vertexFaces.addTriangle(a, b, c, f);
+}
+
+void Model::clearMesh()
+{
+    std::vector<Vec3>().swap(vertices);
+    vertexFaces.clear();
+    std::vector<Vec3>().swap(fileNormals);
+    std::vector<TexCoord>().swap(texCoords);
+    std::vector<Vec3>().swap(faceNormals);
+    std::vector<IndexTriple>().swap(faces);
+    std::vector<IndexTriple>().swap(fileNormalIndices);
+    std::vector<int>().swap(fileNormalTriangles);
+    std::vector<IndexTriple>().swap(texCoordIndices);
 }
 
 int fileNormalEntry(const Model& m, std::size_t f)

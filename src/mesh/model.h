@@ -3,6 +3,7 @@
 #pragma once
 
 #include "mesh/vec3.h"
+#include "mesh/vertexFaceLists.h"
 #include "texture/textureMipChain.h"
 
 #include <cstdint>
@@ -56,12 +57,12 @@ struct Model {
     float ambient[4] = {0, 0, 0, 0};
     std::uint8_t shininess = 0; // specular exponent 0..255
 
-    std::vector<Vec3> vertices;                // "v" lines in file order
-    std::vector<std::vector<int>> vertexFaces; // per vertex: triangles using it, in creation order
-    std::vector<Vec3> fileNormals;             // "vn" lines as read; shade only with useFileNormals
-    std::vector<TexCoord> texCoords;           // "vt" lines, scaled
-    std::vector<Vec3> faceNormals;             // one unit (or zero) normal per triangle
-    std::vector<IndexTriple> faces;            // per triangle: vertex indices of its corners
+    std::vector<Vec3> vertices;      // "v" lines in file order
+    VertexFaceLists vertexFaces;     // per vertex: triangles using it, in creation order
+    std::vector<Vec3> fileNormals;   // "vn" lines as read; shade only with useFileNormals
+    std::vector<TexCoord> texCoords; // "vt" lines, scaled
+    std::vector<Vec3> faceNormals;   // one unit (or zero) normal per triangle
+    std::vector<IndexTriple> faces;  // per triangle: vertex indices of its corners
     std::vector<IndexTriple> fileNormalIndices; // per triangle whose three corners have them
     std::vector<int> fileNormalTriangles;       // its triangle, per fileNormalIndices entry
     std::vector<IndexTriple> texCoordIndices;   // per triangle whose three corners have them
@@ -80,6 +81,7 @@ struct Model {
     void loadObj(const char* path);              // obj/readObj.cpp
     void addVertex(Vec3 position);               // model.cpp
     void addTriangle(int a, int b, int c);       // model.cpp
+    void clearMesh();                            // model.cpp: every list loading writes, freed
     void computeNormals();                       // normals/vertexNormals.cpp
     void setCreaseAngle(float angle);            // normals/vertexNormals.cpp
     void drawModel() const;                      // render/drawModel.cpp: drawModel(ownLook())

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Whether two loads gave the same model and report, bit for bit: for the differential test of
-// the loader and its fuzz target.
+// the loader and its fuzz target; and the per-vertex lists as plain lists, for tables.
 #pragma once
 
 #include "mesh/model.h"
@@ -14,6 +14,15 @@ template <class T> bool sameBytes(const std::vector<T>& a, const std::vector<T>&
 {
     return a.size() == b.size() &&
            (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+// Every vertex's triangle list, to compare with a table.
+inline std::vector<std::vector<int>> listsOf(const VertexFaceLists& lists)
+{
+    std::vector<std::vector<int>> out;
+    for (std::size_t v = 0; v < lists.size(); ++v)
+        out.emplace_back(lists[v].begin(), lists[v].end());
+    return out;
 }
 
 inline bool sameProblem(const LineProblem& a, const LineProblem& b)

@@ -125,6 +125,22 @@ inline bool hasPart(const Corner& a, const Corner& b, const Corner& c, int part)
     return a.index[part] != -1 && b.index[part] != -1 && c.index[part] != -1;
 }
 
+// Which triangle each normal triple belongs to is kept from the first triangle without one on:
+// while every triangle has its triple, the n-th triple is the n-th triangle's and the list stays
+// empty. Called for each triangle in turn, numbered `triangle`, with `triplesBefore` triples kept
+// before it.
+template <class IntList>
+void keepNormalOwner(IntList& owners, std::size_t triplesBefore, std::size_t triangle,
+                     bool hasTriple)
+{
+    const bool allBefore = triplesBefore == triangle;
+    if (hasTriple && !allBefore)
+        owners.push_back(int(triangle));
+    else if (!hasTriple && allBefore)
+        for (std::size_t t = 0; t < triangle; ++t)
+            owners.push_back(int(t));
+}
+
 inline IndexTriple partTriple(const Corner& a, const Corner& b, const Corner& c, int part)
 {
     return IndexTriple{{a.index[part], b.index[part], c.index[part]}};

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The one-thread reading: every line goes into the model as it is read, through the model's own
-// addVertex and addTriangle.
+// The one-thread reading: every line goes into the model as it is read, each triangle with its
+// face normal; the per-vertex triangle lists are built once the triangles are all known.
 #include "mesh/obj/oneThread.h"
 
 #include "mesh/obj/contentHash.h"
@@ -23,18 +23,22 @@ struct ModelSink {
                                         model.fileNormals.size()};
         return int(lengths[list]);
     }
-    void addVertex(Vec3 v, long, unsigned) { model.addVertex(v); }
+    void addVertex(Vec3 v, long, unsigned) { model.vertices.push_back(v); }
     void addTexCoord(TexCoord t, long, unsigned) { model.texCoords.push_back(t); }
     void addFileNormal(Vec3 n, long, unsigned) { model.fileNormals.push_back(n); }
     void addTriangle(const Corner& a, const Corner& b, const Corner& c)
     {
-        model.addTriangle(a.index[0], b.index[0], c.index[0]);
+        const std::vector<Vec3>& at = model.vertices;
+        model.faces.push_back(partTriple(a, b, c, 0));
+        model.faceNormals.push_back(triangleNormal(
+            at[std::size_t(a.index[0])], at[std::size_t(b.index[0])], at[std::size_t(c.index[0])]));
         if (hasPart(a, b, c, 1))
             model.texCoordIndices.push_back(partTriple(a, b, c, 1));
-        if (hasPart(a, b, c, 2)) {
+        const bool hasNormals = hasPart(a, b, c, 2);
+        keepNormalOwner(model.fileNormalTriangles, model.fileNormalIndices.size(),
+                        model.faces.size() - 1, hasNormals);
+        if (hasNormals)
             model.fileNormalIndices.push_back(partTriple(a, b, c, 2));
-            model.fileNormalTriangles.push_back(int(model.faces.size()) - 1);
-        }
     }
 };
 
@@ -129,6 +133,7 @@ void readObjFromStart(Model& model, ByteSource& source, ObjReport& report)
     ModelSink sink{model};
     NumberSlots slots;
     readLines(sink, reader, 1, slots, report);
+    model.vertexFaces.build(model.faces, model.vertices.size(), 1);
     report.lineCount = reader.lineCount();
     report.contentHash = hashed.contentHash();
 }

@@ -9,10 +9,10 @@
 // threads at once. No thread outlives the call.
 #include "mesh/obj/parallelReader.h"
 
+#include "mesh/listMemory.h"
 #include "mesh/obj/contentHash.h"
 #include "mesh/obj/lineStarts.h"
 #include "mesh/obj/lines.h"
-#include "mesh/obj/listMemory.h"
 
 #include <algorithm>
 #include <atomic>
@@ -95,11 +95,12 @@ struct PartSink {
     int count[3] = {0, 0, 0};   // elements the part has added
     int planned[3] = {0, 0, 0}; // what the first pass counted
     bool overrun = false;       // more lines of a kind than counted: the file changed
-    std::vector<IndexTriple> faces;
-    std::vector<IndexTriple> texCoordIndices;
-    std::vector<IndexTriple> fileNormalIndices;
-    std::vector<int> fileNormalTriangles; // counted from the part's first triangle
-    int firstTriangle = 0;                // the model's number of the part's first triangle
+    MappedList<IndexTriple> faces;
+    MappedList<IndexTriple> texCoordIndices;
+    MappedList<IndexTriple> fileNormalIndices;
+    MappedList<int> fileNormalTriangles; // counted from the part's first triangle, as the model's
+    int firstTriangle = 0;               // the model's number of the part's first triangle
+    std::size_t normalTriples = 0;       // fileNormalIndices.size(), kept when it is joined
     std::vector<SlotFix> fixes;
     NumberSlots slotsAtEnd{{0, 0, 0}, 7}; // a part with no line sets no slot
     long firstLine = 0;                   // the number of the part's first line
@@ -142,10 +143,11 @@ struct PartSink {
         faces.push_back(partTriple(a, b, c, 0));
         if (hasPart(a, b, c, 1))
             texCoordIndices.push_back(partTriple(a, b, c, 1));
-        if (hasPart(a, b, c, 2)) {
+        const bool hasNormals = hasPart(a, b, c, 2);
+        keepNormalOwner(fileNormalTriangles, fileNormalIndices.size(), faces.size() - 1,
+                        hasNormals);
+        if (hasNormals)
             fileNormalIndices.push_back(partTriple(a, b, c, 2));
-            fileNormalTriangles.push_back(int(faces.size()) - 1);
-        }
     }
 };
 
@@ -278,51 +280,44 @@ template <class... Steps> void runSteps(int threads, const Steps&... steps)
 // Appends one list of every part to the model's list in part order, freeing each part's list
 // once it is copied, so that the memory in use stays about the same.
 void appendAndFree(std::vector<IndexTriple>& to, std::vector<PartSink>& sinks,
-                   std::vector<IndexTriple> PartSink::*list, std::size_t total)
+                   MappedList<IndexTriple> PartSink::*list, std::size_t total)
 {
     reserveLarge(to, total);
     for (PartSink& sink : sinks) {
-        std::vector<IndexTriple>& from = sink.*list;
+        MappedList<IndexTriple>& from = sink.*list;
         to.insert(to.end(), from.begin(), from.end());
-        std::vector<IndexTriple>().swap(from);
+        MappedList<IndexTriple>().swap(from);
     }
 }
 
-// The parts' triangle numbers of their normal triples, counted from the model's first triangle,
-// joined as appendAndFree joins the triples.
-void appendTrianglesAndFree(std::vector<int>& to, std::vector<PartSink>& sinks, std::size_t total)
+// The triangles of the parts' normal triples, counted from the model's first triangle; none when
+// every triangle has its triple. A part whose every triangle has one kept none of its own.
+void appendTrianglesAndFree(std::vector<int>& to, std::vector<PartSink>& sinks, std::size_t triples,
+                            std::size_t triangles)
 {
-    reserveLarge(to, total);
+    if (triples == triangles)
+        return;
+    reserveLarge(to, triples);
     for (PartSink& sink : sinks) {
-        for (int f : sink.fileNormalTriangles)
-            to.push_back(sink.firstTriangle + f);
-        std::vector<int>().swap(sink.fileNormalTriangles);
+        if (sink.fileNormalTriangles.empty())
+            for (std::size_t t = 0; t < sink.normalTriples; ++t)
+                to.push_back(sink.firstTriangle + int(t));
+        else
+            for (int f : sink.fileNormalTriangles)
+                to.push_back(sink.firstTriangle + f);
+        MappedList<int>().swap(sink.fileNormalTriangles);
     }
 }
 
-// A vertex list starts with room for six triangles, as Model::addTriangle's lists do.
-void addToList(std::vector<int>& list, int f)
-{
-    constexpr std::size_t firstListCapacity = 6;
-    if (list.capacity() == 0)
-        list.reserve(firstListCapacity);
-    list.push_back(f);
-}
-
-// Face normals for a share of the triangles, and the triangle lists of a share of the vertices:
-// each thread walks all triangles in order and keeps the corners in its share, so every list
-// comes out in triangle order. The side steps, which need neither, are taken first.
+// Face normals for a share of the triangles at a time, after the side steps, which need none;
+// then the per-vertex triangle lists, each thread taking the lists of a share of the vertices.
 void buildNormalsAndLists(Model& model, int threads,
                           const std::vector<std::function<void()>>& sideSteps)
 {
     const std::size_t faceCount = model.faces.size();
-    const std::size_t vertexCount = model.vertices.size();
-    // Many small shares of normals, so that a thread the system holds back leaves its work to the
-    // others; each list share walks all triangles, so there are at most twice as many as threads.
+    // Many small shares, so that a thread the system holds back leaves its work to the others.
     const int normalShareCount = 16 * threads;
-    const int listShareCount = threads > 4 ? 2 * threads : threads;
     WorkCounter normalShares(normalShareCount);
-    WorkCounter listShares(listShareCount);
     WorkCounter sides{int(sideSteps.size())};
     runOnThreads(threads, [&](int) {
         for (int side; (side = sides.next()) >= 0;)
@@ -338,32 +333,8 @@ void buildNormalsAndLists(Model& model, int threads,
                                                       model.vertices[std::size_t(t[2])]);
             }
         }
-        for (int share; (share = listShares.next()) >= 0;) {
-            const unsigned from =
-                unsigned(vertexCount * std::size_t(share) / std::size_t(listShareCount));
-            const unsigned width =
-                unsigned(vertexCount * std::size_t(share + 1) / std::size_t(listShareCount)) - from;
-            for (std::size_t f = 0; f < faceCount; ++f) {
-                const IndexTriple& t = model.faces[f];
-                for (int k = 0; k < 3; ++k)
-                    if (unsigned(t[k]) - from < width)
-                        addToList(model.vertexFaces[std::size_t(t[k])], int(f));
-            }
-        }
     });
-}
-
-void emptyModel(Model& model)
-{
-    std::vector<Vec3>().swap(model.vertices);
-    std::vector<std::vector<int>>().swap(model.vertexFaces);
-    std::vector<Vec3>().swap(model.fileNormals);
-    std::vector<TexCoord>().swap(model.texCoords);
-    std::vector<Vec3>().swap(model.faceNormals);
-    std::vector<IndexTriple>().swap(model.faces);
-    std::vector<IndexTriple>().swap(model.fileNormalIndices);
-    std::vector<int>().swap(model.fileNormalTriangles);
-    std::vector<IndexTriple>().swap(model.texCoordIndices);
+    model.vertexFaces.build(model.faces, model.vertices.size(), threads);
 }
 
 // How far the two passes over the file have come, told to the progress callback by the calling
@@ -474,8 +445,7 @@ void sizeLists(Model& model, int threads, const long long (&totals)[3])
     };
     runSteps(
         threads, [&] { size(model.vertices, totals[0]); },
-        [&] { size(model.vertexFaces, totals[0]); }, [&] { size(model.texCoords, totals[1]); },
-        [&] { size(model.fileNormals, totals[2]); });
+        [&] { size(model.texCoords, totals[1]); }, [&] { size(model.fileNormals, totals[2]); });
 }
 
 // The second pass, on all threads: each part's lines, from its first line to the next part's.
@@ -546,6 +516,7 @@ void joinTriangles(Model& model, int threads, std::vector<PartSink>& sinks)
         triangles[0] += sink.faces.size();
         triangles[1] += sink.texCoordIndices.size();
         triangles[2] += sink.fileNormalIndices.size();
+        sink.normalTriples = sink.fileNormalIndices.size();
     }
     runSteps(
         threads, [&] { appendAndFree(model.faces, sinks, &PartSink::faces, triangles[0]); },
@@ -562,7 +533,9 @@ void joinTriangles(Model& model, int threads, std::vector<PartSink>& sinks)
              appendAndFree(model.fileNormalIndices, sinks, &PartSink::fileNormalIndices,
                            triangles[2]);
          },
-         [&] { appendTrianglesAndFree(model.fileNormalTriangles, sinks, triangles[2]); }});
+         [&] {
+             appendTrianglesAndFree(model.fileNormalTriangles, sinks, triangles[2], triangles[0]);
+         }});
 }
 
 } // namespace
@@ -594,7 +567,7 @@ bool readObjInParallel(Model& model, int descriptor, std::uint64_t size, int thr
     sizeLists(model, threads, totals);
     readParts(descriptor, size, threads, parts, sinks, progress);
     if (!partsReadAsCounted(parts, sinks)) {
-        emptyModel(model);
+        model.clearMesh();
         return false;
     }
     joinReports(parts, sinks, size, report);

@@ -94,11 +94,16 @@ ObjReport readObj(Model& model, const char* path, const ObjReadOptions& options)
         return report;
     if (found && S_ISFIFO(status.st_mode)) {
         readFifo(model, path, options, report);
-        return report;
+    } else {
+        // A directory opens on this system and reads as an empty file.
+        report.isDirectory = found && S_ISDIR(status.st_mode);
+        readRegularFile(model, path, options, report);
     }
-    // A directory opens on this system and reads as an empty file.
-    report.isDirectory = found && S_ISDIR(status.st_mode);
-    readRegularFile(model, path, options, report);
+    // Past maxTriangles the per-vertex lists cannot be built; no machine holds such a model.
+    if (model.vertexFaces.size() != model.vertices.size()) {
+        model.clearMesh();
+        report.openError = EFBIG;
+    }
     return report;
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "mesh/obj/listMemory.h"
+#include "mesh/listMemory.h"
 
 #include <cstdint>
+#include <new>
 
 #include <sys/mman.h>
 
@@ -17,4 +18,20 @@ void adviseHugePages(void* data, std::size_t bytes)
     (void)data;
     (void)bytes;
 #endif
+}
+
+void* mapBlock(std::size_t bytes)
+{
+    if (bytes == 0)
+        bytes = 1;
+    void* const block =
+        ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
+        throw std::bad_alloc();
+    return block;
+}
+
+void unmapBlock(void* block, std::size_t bytes)
+{
+    ::munmap(block, bytes == 0 ? 1 : bytes);
 }

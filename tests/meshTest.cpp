@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Vector helpers and the OBJ loader, on small files written next to each check.
+#include "mesh/faceNormals.h"
 #include "mesh/model.h"
 #include "mesh/obj/contentHash.h"
 #include "mesh/obj/numbers.h"
@@ -155,6 +156,46 @@ TEST(VectorMath, TriangleNormalFollowsCornerOrder)
         EXPECT_EQ(n.x, c.normal.x);
         EXPECT_EQ(n.y, c.normal.y);
         EXPECT_EQ(n.z, c.normal.z);
+    }
+}
+
+// Many triangles at once give, bit for bit, what one at a time gives: random corners of every
+// magnitude, with exact zeros, repeated corners, overflow to infinity, NaN and subnormal results,
+// and counts that leave one to three triangles after the last group of four.
+TEST(VectorMath, TriangleNormalsOfManyEqualOneAtATime)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float special[] = {0, -0.0f, 1e-30f, 1e-20f, 3e38f, -3e38f, inf, nan, 1, -1};
+    std::vector<Vec3> vertices;
+    unsigned seed = 99;
+    const auto random = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    for (int v = 0; v < 400; ++v) {
+        const auto coordinate = [&] {
+            const unsigned r = random();
+            if (r % 5 == 0)
+                return special[(r >> 8) % std::size(special)];
+            return std::ldexp(float(int(r >> 8) % 2001 - 1000), int(r % 40) - 20);
+        };
+        vertices.push_back(Vec3{coordinate(), coordinate(), coordinate()});
+    }
+    std::vector<IndexTriple> faces;
+    for (int f = 0; f < 1003; ++f) {
+        const int a = int(random() % 400);
+        faces.push_back(
+            IndexTriple{{a, f % 9 == 0 ? a : int(random() % 400), int(random() % 400)}});
+    }
+    std::vector<Vec3> many(faces.size());
+    for (const std::size_t count : {faces.size(), std::size_t(7), std::size_t(3)}) {
+        triangleNormals(vertices.data(), faces.data(), count, many.data());
+        for (std::size_t f = 0; f < count; ++f) {
+            const IndexTriple& t = faces[f];
+            const Vec3 one = triangleNormal(vertices[t[0]], vertices[t[1]], vertices[t[2]]);
+            ASSERT_EQ(std::memcmp(&one, &many[f], sizeof one), 0) << "triangle " << f;
+        }
     }
 }
 

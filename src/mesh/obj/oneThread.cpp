@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The one-thread reading: every line goes into the model as it is read, each triangle with its
-// face normal; the per-vertex triangle lists are built once the triangles are all known.
+// The one-thread reading: every line goes into the model as it is read; the face normals and the
+// per-vertex triangle lists are worked out once the triangles are all known.
 #include "mesh/obj/oneThread.h"
 
+#include "mesh/faceNormals.h"
 #include "mesh/obj/contentHash.h"
 #include "mesh/obj/lines.h"
 
@@ -28,10 +29,7 @@ struct ModelSink {
     void addFileNormal(Vec3 n, long, unsigned) { model.fileNormals.push_back(n); }
     void addTriangle(const Corner& a, const Corner& b, const Corner& c)
     {
-        const std::vector<Vec3>& at = model.vertices;
         model.faces.push_back(partTriple(a, b, c, 0));
-        model.faceNormals.push_back(triangleNormal(
-            at[std::size_t(a.index[0])], at[std::size_t(b.index[0])], at[std::size_t(c.index[0])]));
         if (hasPart(a, b, c, 1))
             model.texCoordIndices.push_back(partTriple(a, b, c, 1));
         const bool hasNormals = hasPart(a, b, c, 2);
@@ -133,6 +131,9 @@ void readObjFromStart(Model& model, ByteSource& source, ObjReport& report)
     ModelSink sink{model};
     NumberSlots slots;
     readLines(sink, reader, 1, slots, report);
+    model.faceNormals.resize(model.faces.size());
+    triangleNormals(model.vertices.data(), model.faces.data(), model.faces.size(),
+                    model.faceNormals.data());
     model.vertexFaces.build(model.faces, model.vertices.size(), 1);
     report.lineCount = reader.lineCount();
     report.contentHash = hashed.contentHash();

@@ -9,6 +9,7 @@
 // threads at once. No thread outlives the call.
 #include "mesh/obj/parallelReader.h"
 
+#include "mesh/faceNormals.h"
 #include "mesh/listMemory.h"
 #include "mesh/obj/contentHash.h"
 #include "mesh/obj/lineStarts.h"
@@ -326,12 +327,8 @@ void buildNormalsAndLists(Model& model, int threads,
             const std::size_t from = faceCount * std::size_t(share) / std::size_t(normalShareCount);
             const std::size_t to =
                 faceCount * std::size_t(share + 1) / std::size_t(normalShareCount);
-            for (std::size_t f = from; f < to; ++f) {
-                const IndexTriple& t = model.faces[f];
-                model.faceNormals[f] = triangleNormal(model.vertices[std::size_t(t[0])],
-                                                      model.vertices[std::size_t(t[1])],
-                                                      model.vertices[std::size_t(t[2])]);
-            }
+            triangleNormals(model.vertices.data(), model.faces.data() + from, to - from,
+                            model.faceNormals.data() + from);
         }
     });
     model.vertexFaces.build(model.faces, model.vertices.size(), threads);

@@ -7,7 +7,11 @@
 #include "mesh/obj/contentHash.h"
 #include "mesh/obj/lines.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
+#include <new>
+#include <stdexcept>
 
 #include <poll.h>
 #include <unistd.h>
@@ -74,6 +78,29 @@ private:
     std::istream& in_;
 };
 
+// Room in each long list for as many entries as the file could hold at about the shortest lines
+// real files have ("v 0.1 0.2 0.3", "f 1/1/1 2/2/2 3/3/3"), so that they seldom move while they
+// grow. Room that is never written is never mapped into memory; where the system will not
+// reserve that much, the lists grow as they fill.
+void reserveForFile(Model& model, std::uint64_t fileBytes)
+{
+    constexpr std::uint64_t bytesPerEntry = 24;
+    const std::size_t entries = std::size_t(
+        std::min<std::uint64_t>(fileBytes / bytesPerEntry, std::numeric_limits<int>::max()));
+    if (entries == 0)
+        return;
+    try {
+        model.vertices.reserve(entries);
+        model.texCoords.reserve(entries);
+        model.fileNormals.reserve(entries);
+        model.faces.reserve(entries);
+        model.texCoordIndices.reserve(entries);
+        model.fileNormalIndices.reserve(entries);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+}
+
 } // namespace
 
 DescriptorSource::DescriptorSource(int descriptor, bool isPipe, std::uint64_t totalBytes,
@@ -124,8 +151,9 @@ std::size_t DescriptorSource::readSome(char* to, std::size_t count)
     }
 }
 
-void readObjFromStart(Model& model, ByteSource& source, ObjReport& report)
+void readObjFromStart(Model& model, ByteSource& source, ObjReport& report, std::uint64_t sizeHint)
 {
+    reserveForFile(model, sizeHint);
     HashedSource hashed(source);
     LineReader reader(hashed);
     ModelSink sink{model};

@@ -32,8 +32,10 @@ private:
 };
 
 // Reads every line of `source` into the empty model, in file order, with the report's line
-// count and the fingerprint of every byte read.
-void readObjFromStart(Model& model, ByteSource& source, ObjReport& report);
+// count and the fingerprint of every byte read. `sizeHint`, the bytes a regular file holds (0
+// when unknown), sets how much room the lists get before the first line.
+void readObjFromStart(Model& model, ByteSource& source, ObjReport& report,
+                      std::uint64_t sizeHint = 0);
 
 // The same from a stream, to its end or its first read error.
 void readObjFromStream(Model& model, std::istream& in, ObjReport& report);

@@ -76,7 +76,7 @@ void readRegularFile(Model& model, const char* path, const ObjReadOptions& optio
     }
     if (::lseek(descriptor, 0, SEEK_SET) == 0 || !regular) {
         DescriptorSource source(descriptor, false, size, options);
-        readObjFromStart(model, source, report);
+        readObjFromStart(model, source, report, size);
     }
     ::close(descriptor);
 }

@@ -17,7 +17,9 @@ namespace {
 // among them; a thread that cannot be started leaves its share to this one.
 template <class Step> void overVertexShares(std::size_t vertexCount, int threads, const Step& step)
 {
-    const std::size_t shares = std::size_t(std::max(threads, 1));
+    // Every thread reads all triangles, so beyond a few more threads only add to that reading.
+    constexpr int mostThreads = 4;
+    const std::size_t shares = std::size_t(std::clamp(threads, 1, mostThreads));
     const auto share = [&](std::size_t s) {
         step(vertexCount * s / shares, vertexCount * (s + 1) / shares);
     };

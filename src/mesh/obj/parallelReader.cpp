@@ -5,8 +5,8 @@
 // line, so a second pass reads all parts side by side exactly as one reading from the start would
 // see them, writing the three lists in place and keeping its triangles apart. What a part could
 // not know (number slots last set before it) is put in afterwards in file order. The triangles
-// are then joined in order, and the face normals and per-vertex triangle lists are built on all
-// threads at once. No thread outlives the call.
+// are then joined in order, and the face normals and per-vertex triangle lists are built side by
+// side. No thread outlives the call.
 #include "mesh/obj/parallelReader.h"
 
 #include "mesh/faceNormals.h"
@@ -310,19 +310,18 @@ void appendTrianglesAndFree(std::vector<int>& to, std::vector<PartSink>& sinks, 
     }
 }
 
-// Face normals for a share of the triangles at a time, after the side steps, which need none;
-// then the per-vertex triangle lists, each thread taking the lists of a share of the vertices.
-void buildNormalsAndLists(Model& model, int threads,
-                          const std::vector<std::function<void()>>& sideSteps)
+// The face normals in many small shares, so that a thread the system holds back leaves its work
+// to the others, beside the per-vertex triangle lists on one thread: both need only the
+// triangles.
+void buildNormalsAndLists(Model& model, int threads)
 {
     const std::size_t faceCount = model.faces.size();
-    // Many small shares, so that a thread the system holds back leaves its work to the others.
     const int normalShareCount = 16 * threads;
     WorkCounter normalShares(normalShareCount);
-    WorkCounter sides{int(sideSteps.size())};
+    WorkCounter lists(1);
     runOnThreads(threads, [&](int) {
-        for (int side; (side = sides.next()) >= 0;)
-            sideSteps[std::size_t(side)]();
+        if (lists.next() == 0)
+            model.vertexFaces.build(model.faces, model.vertices.size(), 1);
         for (int share; (share = normalShares.next()) >= 0;) {
             const std::size_t from = faceCount * std::size_t(share) / std::size_t(normalShareCount);
             const std::size_t to =
@@ -331,7 +330,6 @@ void buildNormalsAndLists(Model& model, int threads,
                             model.faceNormals.data() + from);
         }
     });
-    model.vertexFaces.build(model.faces, model.vertices.size(), threads);
 }
 
 // How far the two passes over the file have come, told to the progress callback by the calling
@@ -502,9 +500,8 @@ void joinReports(const std::vector<PartCount>& parts, const std::vector<PartSink
     report.contentHash = finishHash(hashSum, size);
 }
 
-// The parts' triangles joined in file order, then the face normals and per-vertex triangle lists
-// built from them; the texture and normal triples, and the triangles of the latter, are joined
-// along with the normals.
+// The parts' triangles, texture and normal triples and the triangles of the latter joined in file
+// order, side by side; then the face normals and per-vertex triangle lists built from them.
 void joinTriangles(Model& model, int threads, std::vector<PartSink>& sinks)
 {
     std::size_t triangles[3] = {0, 0, 0};
@@ -520,19 +517,18 @@ void joinTriangles(Model& model, int threads, std::vector<PartSink>& sinks)
         [&] {
             reserveLarge(model.faceNormals, triangles[0]);
             model.faceNormals.resize(triangles[0]);
+        },
+        [&] {
+            appendAndFree(model.texCoordIndices, sinks, &PartSink::texCoordIndices, triangles[1]);
+        },
+        [&] {
+            appendAndFree(model.fileNormalIndices, sinks, &PartSink::fileNormalIndices,
+                          triangles[2]);
+        },
+        [&] {
+            appendTrianglesAndFree(model.fileNormalTriangles, sinks, triangles[2], triangles[0]);
         });
-    buildNormalsAndLists(
-        model, threads,
-        {[&] {
-             appendAndFree(model.texCoordIndices, sinks, &PartSink::texCoordIndices, triangles[1]);
-         },
-         [&] {
-             appendAndFree(model.fileNormalIndices, sinks, &PartSink::fileNormalIndices,
-                           triangles[2]);
-         },
-         [&] {
-             appendTrianglesAndFree(model.fileNormalTriangles, sinks, triangles[2], triangles[0]);
-         }});
+    buildNormalsAndLists(model, threads);
 }
 
 } // namespace

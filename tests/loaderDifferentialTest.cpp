@@ -3,7 +3,6 @@
 // end: every list of the model, every report field and the fingerprint must come out the same,
 // bit for bit, on every input and wherever the parts are cut.
 #include "mesh/model.h"
-#include "mesh/obj/lineStarts.h"
 #include "mesh/obj/parallelReader.h"
 #include "mesh/obj/readObj.h"
 #include "support/sameModel.h"
@@ -241,62 +240,9 @@ TEST(LoaderDifferential, LargeFilesGoInPartsByDefault)
     EXPECT_GT(parts->faces.size(), 100000u);
 }
 
-// Both line-start counters, the one the build uses and the portable one that other processors
-// run, against a plain count, on windows cut anywhere in texts of every line kind.
-TEST(LineStarts, BothCountersCountEveryLineKindInAnyWindow)
-{
-    using Counter = void (*)(const char*, std::size_t, bool, std::uint64_t, LineStarts&);
-    std::vector<Counter> counters = {countLineStartsPortable, countLineStarts};
-#if defined(__SSE2__)
-    counters.push_back(countLineStartsSse2);
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (hasAvx2())
-        counters.push_back(countLineStartsAvx2);
-#endif
-    std::vector<std::string> texts(std::begin(quirks), std::end(quirks));
-    texts.push_back(generatedMix(40));
-    texts.push_back("\n\n\nv\nvt\nvn\nf\nvx\n\n" + std::string(40, 'v') + "\nf");
-    for (const std::string& text : texts) {
-        for (std::size_t begin = 0; begin < std::min<std::size_t>(text.size(), 40); ++begin) {
-            for (const std::size_t length : {1, 2, 15, 16, 17, 31, 32, 33, 63, 64, 65, 1000}) {
-                if (begin + length > text.size())
-                    continue;
-                LineStarts expected;
-                for (std::size_t i = begin; i < begin + length; ++i) {
-                    if (i > 0 && text[i - 1] != '\n')
-                        continue;
-                    if (expected.firstLine == noLine)
-                        expected.firstLine = 1000 + i;
-                    ++expected.lines;
-                    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-                    expected.faceLines += text[i] == 'f';
-                    if (text[i] == 'v')
-                        ++expected.lists[next == 't' ? 1 : next == 'n' ? 2 : 0];
-                }
-                // The window: the bytes, the one after them and the slack for the wide loads.
-                std::string window = text.substr(begin, length + 1);
-                window.resize(length + lineStartSlack, '\0');
-                const bool atLineStart = begin == 0 || text[begin - 1] == '\n';
-                for (std::size_t c = 0; c < counters.size(); ++c) {
-                    LineStarts found;
-                    counters[c](window.data(), length, atLineStart, 1000 + begin, found);
-                    const bool same = found.firstLine == expected.firstLine &&
-                                      found.lines == expected.lines &&
-                                      found.faceLines == expected.faceLines &&
-                                      std::equal(found.lists, found.lists + 3, expected.lists);
-                    EXPECT_TRUE(same) << "counter " << c << ", bytes " << begin << " to "
-                                      << begin + length << " of:\n"
-                                      << text.substr(0, 80);
-                }
-            }
-        }
-    }
-}
-
-// A file rewritten between the two passes of the reading in parts, after the first pass counted
-// what the lists need: the reading finds the change, and the file is read again from the start,
-// into lists emptied of what the parts had written, just as one thread reads what it holds now.
+// A file rewritten after its parts were read once, while a part that needed the lengths before
+// it (here for its relative indices) reads it again: the reading finds the change, and the file
+// is read again from the start, just as one thread reads what it holds now.
 TEST(LoaderDifferential, FileChangedWhileReadIsReadAgainAsOneThreadReadsIt)
 {
     std::string before;
@@ -304,6 +250,7 @@ TEST(LoaderDifferential, FileChangedWhileReadIsReadAgainAsOneThreadReadsIt)
         before += "v " + std::to_string(k) + " 1 2\nvt 1 " + std::to_string(k) + "\nvn 0 0 1\n";
     for (int k = 3; k <= 200; ++k)
         before += "f 1/1/1 " + std::to_string(k - 1) + "/2/1 " + std::to_string(k) + "/3/1\n";
+    before += "f -1 -2 -3\n";
     std::string after = before; // as long, but with other counts of every kind
     for (std::size_t at = 0; (at = after.find("vt 1", at)) != std::string::npos;)
         after.replace(at, 4, "vn 1");
@@ -314,12 +261,12 @@ TEST(LoaderDifferential, FileChangedWhileReadIsReadAgainAsOneThreadReadsIt)
     options.parallelFromBytes = 0; // one part, as the file is small: read on this thread alone
     int calls = 0;
     options.progress = [&](const ObjProgress&) {
-        if (calls++ == 0) // after the first pass
+        if (calls++ == 0) // after the part was read once
             std::ofstream(file.path(), std::ios::binary) << after;
     };
     const auto changed = std::make_unique<Model>();
     const ObjReport changedReport = readObj(*changed, file.path(), options);
-    ASSERT_GE(calls, 3); // both passes over the part, then the reading from the start
+    ASSERT_GE(calls, 2); // the part, then the reading from the start
 
     ObjReadOptions oneThread;
     oneThread.threads = 1;

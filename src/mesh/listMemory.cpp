@@ -20,10 +20,16 @@ void adviseHugePages(void* data, std::size_t bytes)
 #endif
 }
 
+namespace {
+
+constexpr std::size_t smallestMappedBlock = std::size_t(1) << 16;
+
+} // namespace
+
 void* mapBlock(std::size_t bytes)
 {
-    if (bytes == 0)
-        bytes = 1;
+    if (bytes < smallestMappedBlock)
+        return ::operator new(bytes);
     void* const block =
         ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block == MAP_FAILED)
@@ -33,5 +39,8 @@ void* mapBlock(std::size_t bytes)
 
 void unmapBlock(void* block, std::size_t bytes)
 {
-    ::munmap(block, bytes == 0 ? 1 : bytes);
+    if (bytes < smallestMappedBlock)
+        ::operator delete(block);
+    else
+        ::munmap(block, bytes);
 }

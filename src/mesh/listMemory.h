@@ -21,8 +21,9 @@ template <class T> void reserveLarge(std::vector<T>& list, std::size_t count)
     adviseHugePages(list.data(), list.capacity() * sizeof(T));
 }
 
-// Maps every block straight from the system and unmaps it when freed, so that lists that live
-// only while a file is read give their memory back at once instead of leaving it in the heap.
+// Maps every large block straight from the system and unmaps it when freed, so that lists that
+// live only while a file is read give their memory back at once instead of leaving it in the
+// heap; small blocks, which the system would map a page each for, come from the heap.
 void* mapBlock(std::size_t bytes); // throws std::bad_alloc when the system has no room
 void unmapBlock(void* block, std::size_t bytes);
 

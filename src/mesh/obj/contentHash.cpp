@@ -130,32 +130,41 @@ std::uint64_t finishHash(std::uint64_t wordSum, std::uint64_t length)
     return mix(wordSum ^ mix(length + positionFactor));
 }
 
-void ContentHash::add(const char* data, std::size_t count)
+void RangeHash::add(const char* data, std::size_t count)
 {
+    const std::size_t skipped = std::min(count, skip_);
+    skip_ -= skipped;
+    at_ += skipped;
+    data += skipped;
+    count -= skipped;
     if (carryCount_ > 0) {
         const std::size_t taken = std::min(count, 8 - carryCount_);
         std::memcpy(carry_ + carryCount_, data, taken);
         carryCount_ += taken;
-        length_ += taken;
+        at_ += taken;
         data += taken;
         count -= taken;
         if (carryCount_ < 8)
             return;
-        sum_ += hashWords(carry_, 8, (length_ - 8) / 8);
+        sum_ += hashWords(carry_, 8, (at_ - 8) / 8);
         carryCount_ = 0;
     }
     const std::size_t whole = count / 8 * 8;
-    sum_ += hashWords(data, whole, length_ / 8);
-    length_ += whole;
+    sum_ += hashWords(data, whole, at_ / 8);
+    at_ += whole;
     carryCount_ = count - whole;
     std::memcpy(carry_, data + whole, carryCount_);
-    length_ += carryCount_;
+    at_ += carryCount_;
 }
 
-std::uint64_t ContentHash::value() const
+std::uint64_t RangeHash::wordSum(const char* rest, std::size_t restCount) const
 {
-    std::uint64_t sum = sum_;
-    if (carryCount_ > 0)
-        sum += hashWords(carry_, carryCount_, length_ / 8);
-    return finishHash(sum, length_);
+    if (carryCount_ == 0)
+        return sum_;
+    char word[8] = {};
+    std::memcpy(word, carry_, carryCount_);
+    restCount = std::min(restCount, 8 - carryCount_);
+    if (restCount > 0)
+        std::memcpy(word + carryCount_, rest, restCount);
+    return sum_ + hashWords(word, carryCount_ + restCount, (at_ - carryCount_) / 8);
 }

@@ -17,15 +17,34 @@ std::uint64_t hashWordsPortable(const char* data, std::size_t byteCount, std::ui
 // The fingerprint of a file of `length` bytes from the sum of hashWords over all its parts.
 std::uint64_t finishHash(std::uint64_t wordSum, std::uint64_t length);
 
+// The word sum of the bytes from file offset `start` on, handed over in pieces of any size: the
+// words that begin at or after `start`, as the bytes of a word begun before it are the reader's
+// before. The last word begun may need bytes past the last piece, which wordSum is given.
+class RangeHash {
+public:
+    explicit RangeHash(std::uint64_t start) : at_(start), skip_((8 - start % 8) % 8) {}
+
+    void add(const char* data, std::size_t count);
+    std::uint64_t end() const { return at_; } // file offset after the last byte added
+    std::size_t missing() const { return carryCount_ > 0 ? 8 - carryCount_ : 0; }
+    // The sum, with the unfinished word completed by `rest`: the missing() bytes after end(), or
+    // fewer where the file ends (the word is then padded with zeros).
+    std::uint64_t wordSum(const char* rest, std::size_t restCount) const;
+
+private:
+    std::uint64_t at_;
+    std::size_t skip_; // bytes still to come of a word begun before the start
+    std::uint64_t sum_ = 0;
+    char carry_[8] = {}; // the bytes of an unfinished word
+    std::size_t carryCount_ = 0;
+};
+
 // Hashes bytes handed over in pieces of any size, as a stream reader sees them.
 class ContentHash {
 public:
-    void add(const char* data, std::size_t count);
-    std::uint64_t value() const;
+    void add(const char* data, std::size_t count) { range_.add(data, count); }
+    std::uint64_t value() const { return finishHash(range_.wordSum(nullptr, 0), range_.end()); }
 
 private:
-    std::uint64_t sum_ = 0;
-    std::uint64_t length_ = 0; // bytes added so far
-    char carry_[8] = {};       // the bytes of an unfinished word
-    std::size_t carryCount_ = 0;
+    RangeHash range_{0};
 };

@@ -27,6 +27,9 @@ struct NumberSlots {
 //   void addTexCoord(TexCoord, long line, unsigned fromBefore)
 //   void addFileNormal(Vec3, long line, unsigned fromBefore)
 //   void addTriangle(const Corner&, const Corner&, const Corner&)
+//   bool readsFaceLine(std::string_view line)    false: the line is left for a later reading
+//   void faceLineProblems(line, lengths, long line, LineProblem (&)[faceProblemCount])
+//                                                why a face line lost triangles or has a '.'
 // where fromBefore has bit k set when slot k was not read on the line and holds the value of a
 // line before this part of the file, which its collector puts in later.
 template <class Sink>
@@ -36,11 +39,13 @@ void readLine(Sink& sink, std::string_view line, long lineNumber, NumberSlots& s
     if (line.empty())
         return;
     if (line[0] == 'f') {
+        if (!sink.readsFaceLine(line))
+            return;
         const int lengths[3] = {sink.listLength(0), sink.listLength(1), sink.listLength(2)};
         const int leftOut = readFaceLine(line, lengths, sink);
         report.skippedTriangles += leftOut;
         if (leftOut > 0 || std::memchr(line.data(), '.', line.size()) != nullptr)
-            describeFaceLine(line, lengths, lineNumber, report.faces);
+            sink.faceLineProblems(line, lengths, lineNumber, report.faces);
         return;
     }
     if (line[0] != 'v')

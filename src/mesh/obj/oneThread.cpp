@@ -31,6 +31,12 @@ struct ModelSink {
     void addVertex(Vec3 v, long, unsigned) { model.vertices.push_back(v); }
     void addTexCoord(TexCoord t, long, unsigned) { model.texCoords.push_back(t); }
     void addFileNormal(Vec3 n, long, unsigned) { model.fileNormals.push_back(n); }
+    bool readsFaceLine(std::string_view) const { return true; }
+    void faceLineProblems(std::string_view line, const int (&lengths)[3], long lineNumber,
+                          LineProblem (&problems)[faceProblemCount]) const
+    {
+        describeFaceLine(line, lengths, lineNumber, problems);
+    }
     void addTriangle(const Corner& a, const Corner& b, const Corner& c)
     {
         model.faces.push_back(partTriple(a, b, c, 0));

@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: MIT
-// The file is cut into parts of a fixed size. A first pass counts, for each part, the lines that
-// start in it and the vertices, texture coordinates and normals they define, and hashes its
-// bytes; from those counts every part knows the list lengths and the line number at its first
-// line, so a second pass reads all parts side by side exactly as one reading from the start would
-// see them, writing the three lists in place and keeping its triangles apart. What a part could
-// not know (number slots last set before it) is put in afterwards in file order. The triangles
-// are then joined in order, and the face normals and per-vertex triangle lists are built side by
-// side. No thread outlives the call.
+// The file is cut into parts of a fixed size, and every part reads the lines that start in it,
+// side by side, into lists of its own, before the list lengths and the line number at its first
+// line are known: the vertices, coordinates and normals it defines do not depend on them, and
+// neither do its triangles while every corner names a vertex defined before the part or in it
+// before the line. Once every part is read, the lengths and line numbers follow from the parts'
+// counts in file order; a part that met a line needing them (a relative index, a triangle left
+// out, a '.' in a face) or named a vertex its lines may not have reached is read again, knowing
+// them. What a part could not know (number slots last set before it) is put in afterwards in file
+// order. The lists are then joined in order, and the face normals and per-vertex triangle lists
+// are built side by side. No thread outlives the call.
 #include "mesh/obj/parallelReader.h"
 
 #include "mesh/faceNormals.h"
 #include "mesh/listMemory.h"
 #include "mesh/obj/contentHash.h"
-#include "mesh/obj/lineStarts.h"
 #include "mesh/obj/lines.h"
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -45,11 +47,11 @@ std::size_t readAt(int descriptor, char* to, std::size_t count, std::uint64_t of
     return done;
 }
 
-// One byte range of the file read through a line reader.
+// One byte range of the file read through a line reader, hashed on the way when asked.
 class RangeSource : public ByteSource {
 public:
-    RangeSource(int descriptor, std::uint64_t begin, std::uint64_t end)
-        : descriptor_(descriptor), at_(begin), end_(end)
+    RangeSource(int descriptor, std::uint64_t begin, std::uint64_t end, RangeHash* hash)
+        : descriptor_(descriptor), at_(begin), end_(end), hash_(hash)
     {
     }
 
@@ -59,6 +61,8 @@ public:
         const std::size_t got = readAt(descriptor_, to, wanted, at_);
         at_ += got;
         failed_ = failed_ || got < wanted;
+        if (hash_ != nullptr)
+            hash_->add(to, got);
         return got;
     }
 
@@ -68,79 +72,84 @@ private:
     int descriptor_;
     std::uint64_t at_;
     std::uint64_t end_;
+    RangeHash* hash_;
     bool failed_ = false;
-};
-
-// What the first pass finds in one part [begin, end) of the file.
-struct PartCount {
-    std::uint64_t begin = 0;
-    std::uint64_t end = 0;
-    LineStarts starts;         // the lines that start in the part
-    std::uint64_t hashSum = 0; // hashWords over the part's bytes
-    bool failed = false;       // the part could not be read whole
 };
 
 // A slot that a part's line took from before the part: put in once the slots are known.
 struct SlotFix {
     int list;       // 0 vertices, 1 texture coordinates, 2 normals
-    int index;      // in that list
+    int index;      // in the part's list
     unsigned slots; // bit k: slot k
-    long line;      // for the report of a vertex that turns out not finite
+    long line;      // counted from the part's first line, for the report of a vertex that turns
+                    // out not finite
 };
 
-// What the second pass builds from one part: the three lists in place in the model, its
-// triangles here until they are joined.
-struct PartSink {
-    Model* model = nullptr;
-    int first[3] = {0, 0, 0};   // list lengths before the part's first line
-    int count[3] = {0, 0, 0};   // elements the part has added
-    int planned[3] = {0, 0, 0}; // what the first pass counted
-    bool overrun = false;       // more lines of a kind than counted: the file changed
+// One part of the file and what its lines define. Line numbers in its report and fixes count
+// from its first line as 1.
+struct Part {
+    std::uint64_t begin = 0; // the part's bytes [begin, end)
+    std::uint64_t end = 0;
+    std::uint64_t linesBegin = 0; // the bytes of the lines that start in them; equal when none
+    std::uint64_t linesEnd = 0;
+    bool failed = false;       // the part could not be read whole
+    std::uint64_t hashSum = 0; // the word sum of its lines' bytes
+
+    bool lengthsKnown = false; // first[] holds the list lengths at the part's first line
+    int first[3] = {0, 0, 0};
+    int count[3] = {0, 0, 0}; // vertices, texture coordinates and normals the part defines
+    // A face line that needs the lengths, left unread or read without them: read again.
+    bool unsure = false;
+    // The most by which a corner's vertex index passed the vertices the part had defined before
+    // the corner's line; every triangle is as one reading would keep it while this stays below
+    // first[0].
+    int excess = std::numeric_limits<int>::min();
+
+    MappedList<Vec3> vertices;
+    MappedList<TexCoord> texCoords;
+    MappedList<Vec3> fileNormals;
     MappedList<IndexTriple> faces;
     MappedList<IndexTriple> texCoordIndices;
     MappedList<IndexTriple> fileNormalIndices;
     MappedList<int> fileNormalTriangles; // counted from the part's first triangle, as the model's
-    int firstTriangle = 0;               // the model's number of the part's first triangle
-    std::size_t normalTriples = 0;       // fileNormalIndices.size(), kept when it is joined
     std::vector<SlotFix> fixes;
     NumberSlots slotsAtEnd{{0, 0, 0}, 7}; // a part with no line sets no slot
-    long firstLine = 0;                   // the number of the part's first line
     ObjReport report;                     // the part's messages and the lines it read
 
-    int listLength(int list) const { return first[list] + count[list]; }
+    long firstLine = 0;            // the file's number of the part's first line, once placed
+    int firstTriangle = 0;         // the model's number of the part's first triangle
+    std::size_t normalTriples = 0; // fileNormalIndices.size(), kept when it is joined
 
-    // The place of the next element of a list, or -1 when the part has no room left.
-    int take(int list, long line, unsigned fromBefore)
+    // Without the lengths no vertex index is out of range: whether one was is told by excess.
+    int listLength(int list) const
     {
-        if (count[list] == planned[list]) {
-            overrun = true;
-            return -1;
-        }
-        const int index = first[list] + count[list]++;
+        return lengthsKnown ? first[list] + count[list] : std::numeric_limits<int>::max();
+    }
+    void take(int list, long line, unsigned fromBefore)
+    {
         if (fromBefore != 0)
-            fixes.push_back(SlotFix{list, index, fromBefore, line});
-        return index;
+            fixes.push_back(SlotFix{list, count[list], fromBefore, line});
+        ++count[list];
     }
     void addVertex(Vec3 v, long line, unsigned fromBefore)
     {
-        const int at = take(0, line, fromBefore);
-        if (at >= 0)
-            model->vertices[std::size_t(at)] = v;
+        take(0, line, fromBefore);
+        vertices.push_back(v);
     }
     void addTexCoord(TexCoord t, long line, unsigned fromBefore)
     {
-        const int at = take(1, line, fromBefore);
-        if (at >= 0)
-            model->texCoords[std::size_t(at)] = t;
+        take(1, line, fromBefore);
+        texCoords.push_back(t);
     }
     void addFileNormal(Vec3 n, long line, unsigned fromBefore)
     {
-        const int at = take(2, line, fromBefore);
-        if (at >= 0)
-            model->fileNormals[std::size_t(at)] = n;
+        take(2, line, fromBefore);
+        fileNormals.push_back(n);
     }
     void addTriangle(const Corner& a, const Corner& b, const Corner& c)
     {
+        const int highest = std::max({a.index[0], b.index[0], c.index[0]});
+        excess = std::max(excess, highest - count[0]);
         faces.push_back(partTriple(a, b, c, 0));
         if (hasPart(a, b, c, 1))
             texCoordIndices.push_back(partTriple(a, b, c, 1));
@@ -149,6 +158,54 @@ struct PartSink {
                         hasNormals);
         if (hasNormals)
             fileNormalIndices.push_back(partTriple(a, b, c, 2));
+    }
+    // Only a '-' makes a relative index, which counts back from a length.
+    bool readsFaceLine(std::string_view line)
+    {
+        if (lengthsKnown || std::memchr(line.data(), '-', line.size()) == nullptr)
+            return true;
+        unsure = true;
+        return false;
+    }
+    void faceLineProblems(std::string_view line, const int (&lengths)[3], long lineNumber,
+                          LineProblem (&problems)[faceProblemCount])
+    {
+        if (lengthsKnown)
+            describeFaceLine(line, lengths, lineNumber, problems);
+        else
+            unsure = true;
+    }
+
+    // Room in each list for the part's bytes at about the shortest lines real files have, so
+    // that they seldom move; room never written is never mapped. Where the system will not give
+    // that much, the lists grow as they fill.
+    void reserveLists()
+    {
+        constexpr std::uint64_t bytesPerEntry = 24;
+        const std::size_t entries = std::size_t((linesEnd - linesBegin) / bytesPerEntry);
+        try {
+            vertices.reserve(entries);
+            texCoords.reserve(entries);
+            fileNormals.reserve(entries);
+            faces.reserve(entries);
+            texCoordIndices.reserve(entries);
+            fileNormalIndices.reserve(entries);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    // Back to nothing read, for a second reading with the lengths known.
+    void forgetLines()
+    {
+        MappedList<Vec3>().swap(vertices);
+        MappedList<TexCoord>().swap(texCoords);
+        MappedList<Vec3>().swap(fileNormals);
+        MappedList<IndexTriple>().swap(faces);
+        MappedList<IndexTriple>().swap(texCoordIndices);
+        MappedList<IndexTriple>().swap(fileNormalIndices);
+        MappedList<int>().swap(fileNormalTriangles);
+        std::vector<SlotFix>().swap(fixes);
+        std::fill(std::begin(count), std::end(count), 0);
+        report = ObjReport();
     }
 };
 
@@ -185,88 +242,6 @@ private:
     int count_;
 };
 
-constexpr std::size_t windowBytes = std::size_t(1) << 18; // a multiple of 8, for the hash
-
-// The first pass over one part: line starts, what the lines define, and the hash. The window
-// holds windowLength bytes (a multiple of 8, for the hash) and the slack.
-void countPart(int descriptor, std::uint64_t size, PartCount& part, std::vector<char>& window,
-               std::size_t windowLength)
-{
-    bool atLineStart = part.begin == 0;
-    if (!atLineStart) {
-        char before = 0;
-        part.failed = readAt(descriptor, &before, 1, part.begin - 1) != 1;
-        atLineStart = before == '\n';
-    }
-    for (std::uint64_t at = part.begin; at < part.end && !part.failed; at += windowLength) {
-        const std::size_t length =
-            std::size_t(std::min<std::uint64_t>(windowLength, part.end - at));
-        const std::size_t wanted = std::size_t(std::min<std::uint64_t>(length + 1, size - at));
-        const std::size_t got = readAt(descriptor, window.data(), wanted, at);
-        if (got < wanted) {
-            part.failed = true;
-            return;
-        }
-        window[length] = got > length ? window[length] : '\0';
-        part.hashSum += hashWords(window.data(), length, at / 8);
-        countLineStarts(window.data(), length, atLineStart, at, part.starts);
-        atLineStart = window[length - 1] == '\n';
-    }
-}
-
-// The second pass over the lines that start in one part, from its first line to the next
-// part's first line.
-void readPart(int descriptor, std::uint64_t begin, std::uint64_t end, long firstLine,
-              PartSink& sink)
-{
-    RangeSource source(descriptor, begin, end);
-    LineReader reader(source);
-    NumberSlots slots;
-    if (firstLine > 1)
-        slots.unknown = 7;
-    readLines(sink, reader, firstLine, slots, sink.report);
-    sink.slotsAtEnd = slots;
-    sink.report.lineCount = reader.lineCount();
-    sink.overrun = sink.overrun || source.failed();
-}
-
-float& slot(Vec3& v, int k)
-{
-    return k == 0 ? v.x : k == 1 ? v.y : v.z;
-}
-
-// Puts in the slot values that parts took from the lines before them, in file order, and judges
-// the vertices that got them.
-void fixSlots(Model& model, std::vector<PartSink>& sinks, ObjReport& report)
-{
-    NumberSlots carried; // as the last "v", "vt" or "vn" line before the part left them
-    for (PartSink& sink : sinks) {
-        for (const SlotFix& fix : sink.fixes) {
-            for (int k = 0; k < 3; ++k) {
-                if ((fix.slots & (1u << k)) == 0)
-                    continue;
-                const float value = carried.value[k];
-                if (fix.list == 0)
-                    slot(model.vertices[std::size_t(fix.index)], k) = value;
-                else if (fix.list == 2)
-                    slot(model.fileNormals[std::size_t(fix.index)], k) = value;
-                else if (k == 0)
-                    model.texCoords[std::size_t(fix.index)].u = value * texelsToUnits;
-                else
-                    model.texCoords[std::size_t(fix.index)].v = value * texelsToUnits;
-            }
-            if (fix.list == 0) {
-                const Vec3 v = model.vertices[std::size_t(fix.index)];
-                if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
-                    report.nonFiniteVertices.add(fix.line, 1);
-            }
-        }
-        for (int k = 0; k < 3; ++k)
-            if ((sink.slotsAtEnd.unknown & (1u << k)) == 0)
-                carried.value[k] = sink.slotsAtEnd.value[k];
-    }
-}
-
 // Runs independent steps side by side, each on one thread.
 template <class... Steps> void runSteps(int threads, const Steps&... steps)
 {
@@ -278,41 +253,318 @@ template <class... Steps> void runSteps(int threads, const Steps&... steps)
     });
 }
 
-// Appends one list of every part to the model's list in part order, freeing each part's list
-// once it is copied, so that the memory in use stays about the same.
-void appendAndFree(std::vector<IndexTriple>& to, std::vector<PartSink>& sinks,
-                   MappedList<IndexTriple> PartSink::*list, std::size_t total)
+// The first line start at or after `from` (0 < from <= size): one past the first line feed at or
+// after byte from - 1, or `size` when no line feed follows. False when the file cannot be read.
+bool nextLineStart(int descriptor, std::uint64_t from, std::uint64_t size, std::uint64_t& start)
 {
+    char bytes[4096];
+    for (std::uint64_t at = from - 1; at < size;) {
+        const std::size_t wanted = std::size_t(std::min<std::uint64_t>(sizeof bytes, size - at));
+        const std::size_t got = readAt(descriptor, bytes, wanted, at);
+        if (got < wanted)
+            return false;
+        const void* feed = std::memchr(bytes, '\n', got);
+        if (feed != nullptr) {
+            start = at + std::uint64_t(static_cast<const char*>(feed) - bytes) + 1;
+            return true;
+        }
+        at += got;
+    }
+    start = size;
+    return true;
+}
+
+// The part's lines: from its first line start to the first one at or after its end.
+bool findLines(int descriptor, std::uint64_t size, Part& part)
+{
+    if (part.begin > 0 && !nextLineStart(descriptor, part.begin, size, part.linesBegin))
+        return false;
+    if (part.linesBegin >= part.end) { // no line starts in the part
+        part.linesEnd = part.linesBegin;
+        return true;
+    }
+    if (part.end == size) {
+        part.linesEnd = size;
+        return true;
+    }
+    return nextLineStart(descriptor, part.end, size, part.linesEnd);
+}
+
+// Reads the part's lines into its lists, hashing their bytes when `hash` is given.
+void readPart(int descriptor, Part& part, RangeHash* hash)
+{
+    RangeSource source(descriptor, part.linesBegin, part.linesEnd, hash);
+    LineReader reader(source);
+    NumberSlots slots;
+    if (part.linesBegin > 0)
+        slots.unknown = 7;
+    readLines(part, reader, 1, slots, part.report);
+    part.slotsAtEnd = slots;
+    part.report.lineCount = reader.lineCount();
+    part.failed = part.failed || source.failed();
+}
+
+// Finds, hashes and reads a part's lines without the lengths before it.
+void readPartFirst(int descriptor, std::uint64_t size, Part& part)
+{
+    if (!findLines(descriptor, size, part)) {
+        part.failed = true;
+        return;
+    }
+    if (part.linesBegin == part.linesEnd)
+        return;
+    part.reserveLists();
+    RangeHash hash(part.linesBegin);
+    readPart(descriptor, part, &hash);
+    // The word that runs past the part's lines is completed from the next part's bytes.
+    char rest[8];
+    const std::size_t wanted =
+        std::size_t(std::min<std::uint64_t>(hash.missing(), size - part.linesEnd));
+    const std::size_t got = readAt(descriptor, rest, wanted, part.linesEnd);
+    part.failed = part.failed || got < wanted;
+    part.hashSum = hash.wordSum(rest, got);
+}
+
+// How far the reading has come, told to the progress callback by the calling thread.
+class PartProgress {
+public:
+    PartProgress(const ObjReadOptions& options, std::uint64_t size) : options_(options)
+    {
+        progress_.totalBytes = size;
+    }
+
+    // A thread has finished a part of `bytes` bytes.
+    void partDone(int worker, std::uint64_t bytes)
+    {
+        if (!options_.progress)
+            return;
+        const std::uint64_t done = done_.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+        if (worker != 0) // the calling thread tells
+            return;
+        progress_.bytesRead = std::min(done, progress_.totalBytes);
+        options_.progress(progress_);
+    }
+
+private:
+    const ObjReadOptions& options_;
+    ObjProgress progress_;
+    std::atomic<std::uint64_t> done_{0};
+};
+
+// The file cut into parts, about four per thread, so that a thread that finishes early takes
+// another. Empty when there would be too many to count in an int.
+std::vector<Part> cutIntoParts(std::uint64_t size, int threads, std::size_t chunkBytes)
+{
+    constexpr int partsPerThread = 4;
+    constexpr std::size_t smallestPart = std::size_t(1) << 16;
+    if (chunkBytes == 0)
+        chunkBytes = std::max<std::size_t>(
+            smallestPart, std::size_t(size / std::uint64_t(threads * partsPerThread)));
+    chunkBytes = (std::max<std::size_t>(chunkBytes, 8) + 7) / 8 * 8;
+    const std::size_t partCount = std::size_t((size + chunkBytes - 1) / chunkBytes);
+    if (partCount > std::size_t(1) << 30)
+        return {};
+    std::vector<Part> parts(partCount);
+    for (std::size_t p = 0; p < partCount; ++p) {
+        parts[p].begin = std::uint64_t(p) * chunkBytes;
+        parts[p].end = std::min<std::uint64_t>(size, parts[p].begin + chunkBytes);
+    }
+    return parts;
+}
+
+// Every part's lines, on all threads. False when a part could not be read.
+bool readParts(int descriptor, std::uint64_t size, int threads, std::vector<Part>& parts,
+               PartProgress& progress)
+{
+    WorkCounter reading{int(parts.size())};
+    runOnThreads(threads, [&](int worker) {
+        for (int p; (p = reading.next()) >= 0;) {
+            Part& part = parts[std::size_t(p)];
+            readPartFirst(descriptor, size, part);
+            progress.partDone(worker, part.end - part.begin);
+        }
+    });
+    return std::none_of(parts.begin(), parts.end(), [](const Part& p) { return p.failed; });
+}
+
+// List lengths and line numbers at each part's first line, from the counts of the parts before
+// it; a part whose corners may name vertices not yet defined is unsure. False when a list would
+// be too long for an int.
+bool placeParts(std::vector<Part>& parts, long long (&totals)[3])
+{
+    long lines = 0;
+    for (Part& part : parts) {
+        for (int k = 0; k < 3; ++k) {
+            part.first[k] = int(std::min<long long>(totals[k], std::numeric_limits<int>::max()));
+            totals[k] += part.count[k];
+        }
+        part.firstLine = lines + 1;
+        lines += part.report.lineCount;
+        part.unsure = part.unsure || part.excess >= part.first[0];
+    }
+    return std::all_of(std::begin(totals), std::end(totals),
+                       [](long long total) { return total <= std::numeric_limits<int>::max(); });
+}
+
+// The unsure parts read again with the lengths known, on all threads. False when one reads
+// otherwise than the first time: the file changed in between.
+bool rereadUnsureParts(int descriptor, int threads, std::vector<Part>& parts)
+{
+    std::vector<Part*> unsure;
+    for (Part& part : parts)
+        if (part.unsure)
+            unsure.push_back(&part);
+    if (unsure.empty())
+        return true;
+    std::atomic<bool> changed{false};
+    WorkCounter reading{int(unsure.size())};
+    runOnThreads(std::min(threads, int(unsure.size())), [&](int) {
+        for (int u; (u = reading.next()) >= 0;) {
+            Part& part = *unsure[std::size_t(u)];
+            const int counted[3] = {part.count[0], part.count[1], part.count[2]};
+            const long lines = part.report.lineCount;
+            part.forgetLines();
+            part.lengthsKnown = true;
+            part.reserveLists();
+            readPart(descriptor, part, nullptr);
+            if (part.failed || lines != part.report.lineCount ||
+                !std::equal(std::begin(counted), std::end(counted), std::begin(part.count)))
+                changed = true;
+        }
+    });
+    return !changed;
+}
+
+void shiftLines(LineProblem& problem, long by)
+{
+    if (problem.lineCount > 0)
+        problem.firstLine += by;
+}
+
+// The parts' messages, lines and fingerprint joined into the report, their line numbers counted
+// from the file's first line.
+void joinReports(std::vector<Part>& parts, std::uint64_t size, ObjReport& report)
+{
+    std::uint64_t hashSum = 0;
+    for (Part& part : parts) {
+        ObjReport& own = part.report;
+        const long shift = part.firstLine - 1;
+        report.lineCount += own.lineCount;
+        hashSum += part.hashSum;
+        report.skippedTriangles += own.skippedTriangles;
+        shiftLines(own.cutLines, shift);
+        report.cutLines.add(own.cutLines);
+        shiftLines(own.nonFiniteVertices, shift);
+        report.nonFiniteVertices.add(own.nonFiniteVertices);
+        for (int f = 0; f < faceProblemCount; ++f) {
+            shiftLines(own.faces[f], shift);
+            report.faces[f].add(own.faces[f]);
+        }
+    }
+    report.contentHash = finishHash(hashSum, size);
+}
+
+float& slot(Vec3& v, int k)
+{
+    return k == 0 ? v.x : k == 1 ? v.y : v.z;
+}
+
+// Puts in the slot values that parts took from the lines before them, in file order, and judges
+// the vertices that got them.
+void fixSlots(Model& model, const std::vector<Part>& parts, ObjReport& report)
+{
+    NumberSlots carried; // as the last "v", "vt" or "vn" line before the part left them
+    for (const Part& part : parts) {
+        for (const SlotFix& fix : part.fixes) {
+            const std::size_t index = std::size_t(part.first[fix.list] + fix.index);
+            for (int k = 0; k < 3; ++k) {
+                if ((fix.slots & (1u << k)) == 0)
+                    continue;
+                const float value = carried.value[k];
+                if (fix.list == 0)
+                    slot(model.vertices[index], k) = value;
+                else if (fix.list == 2)
+                    slot(model.fileNormals[index], k) = value;
+                else if (k == 0)
+                    model.texCoords[index].u = value * texelsToUnits;
+                else
+                    model.texCoords[index].v = value * texelsToUnits;
+            }
+            if (fix.list == 0) {
+                const Vec3 v = model.vertices[index];
+                if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+                    report.nonFiniteVertices.add(part.firstLine - 1 + fix.line, 1);
+            }
+        }
+        for (int k = 0; k < 3; ++k)
+            if ((part.slotsAtEnd.unknown & (1u << k)) == 0)
+                carried.value[k] = part.slotsAtEnd.value[k];
+    }
+}
+
+// Appends one list of every part to the model's list in part order, giving each part's list back
+// once it is copied, so that the memory in use stays about the same.
+template <class T>
+void appendAndFree(std::vector<T>& to, std::vector<Part>& parts, MappedList<T> Part::*list)
+{
+    std::size_t total = 0;
+    for (const Part& part : parts)
+        total += (part.*list).size();
     reserveLarge(to, total);
-    for (PartSink& sink : sinks) {
-        MappedList<IndexTriple>& from = sink.*list;
+    for (Part& part : parts) {
+        MappedList<T>& from = part.*list;
         to.insert(to.end(), from.begin(), from.end());
-        MappedList<IndexTriple>().swap(from);
+        MappedList<T>().swap(from);
     }
 }
 
 // The triangles of the parts' normal triples, counted from the model's first triangle; none when
 // every triangle has its triple. A part whose every triangle has one kept none of its own.
-void appendTrianglesAndFree(std::vector<int>& to, std::vector<PartSink>& sinks, std::size_t triples,
+void appendTrianglesAndFree(std::vector<int>& to, std::vector<Part>& parts, std::size_t triples,
                             std::size_t triangles)
 {
     if (triples == triangles)
         return;
     reserveLarge(to, triples);
-    for (PartSink& sink : sinks) {
-        if (sink.fileNormalTriangles.empty())
-            for (std::size_t t = 0; t < sink.normalTriples; ++t)
-                to.push_back(sink.firstTriangle + int(t));
+    for (Part& part : parts) {
+        if (part.fileNormalTriangles.empty())
+            for (std::size_t t = 0; t < part.normalTriples; ++t)
+                to.push_back(part.firstTriangle + int(t));
         else
-            for (int f : sink.fileNormalTriangles)
-                to.push_back(sink.firstTriangle + f);
-        MappedList<int>().swap(sink.fileNormalTriangles);
+            for (int f : part.fileNormalTriangles)
+                to.push_back(part.firstTriangle + f);
+        MappedList<int>().swap(part.fileNormalTriangles);
     }
+}
+
+// Every list of the parts joined in file order, side by side.
+void joinLists(Model& model, int threads, std::vector<Part>& parts)
+{
+    std::size_t triangles = 0;
+    std::size_t triples = 0;
+    for (Part& part : parts) {
+        part.firstTriangle = int(triangles);
+        triangles += part.faces.size();
+        part.normalTriples = part.fileNormalIndices.size();
+        triples += part.normalTriples;
+    }
+    runSteps(
+        threads, [&] { appendAndFree(model.faces, parts, &Part::faces); },
+        [&] { appendAndFree(model.vertices, parts, &Part::vertices); },
+        [&] { appendAndFree(model.texCoords, parts, &Part::texCoords); },
+        [&] { appendAndFree(model.fileNormals, parts, &Part::fileNormals); },
+        [&] {
+            reserveLarge(model.faceNormals, triangles);
+            model.faceNormals.resize(triangles);
+        },
+        [&] { appendAndFree(model.texCoordIndices, parts, &Part::texCoordIndices); },
+        [&] { appendAndFree(model.fileNormalIndices, parts, &Part::fileNormalIndices); },
+        [&] { appendTrianglesAndFree(model.fileNormalTriangles, parts, triples, triangles); });
 }
 
 // The face normals in many small shares, so that a thread the system holds back leaves its work
 // to the others, beside the per-vertex triangle lists on one thread: both need only the
-// triangles.
+// triangles and the vertices.
 void buildNormalsAndLists(Model& model, int threads)
 {
     const std::size_t faceCount = model.faces.size();
@@ -332,205 +584,6 @@ void buildNormalsAndLists(Model& model, int threads)
     });
 }
 
-// How far the two passes over the file have come, told to the progress callback by the calling
-// thread; each pass counts for half of the file.
-class PassProgress {
-public:
-    PassProgress(const ObjReadOptions& options, std::uint64_t size) : options_(options)
-    {
-        progress_.totalBytes = size;
-    }
-
-    // A thread has finished a part of `bytes` bytes.
-    void partDone(int worker, std::uint64_t bytes)
-    {
-        if (!options_.progress)
-            return;
-        const std::uint64_t done = done_.fetch_add(bytes, std::memory_order_relaxed) + bytes;
-        if (worker != 0) // the calling thread tells
-            return;
-        progress_.bytesRead = std::min(done / 2, progress_.totalBytes);
-        options_.progress(progress_);
-    }
-
-private:
-    const ObjReadOptions& options_;
-    ObjProgress progress_;
-    std::atomic<std::uint64_t> done_{0};
-};
-
-// The file cut into parts of a multiple of 8 bytes, so that each hashes whole words; about four
-// per thread, so that a thread that finishes early takes another. Empty when there would be too
-// many to count in an int.
-std::vector<PartCount> cutIntoParts(std::uint64_t size, int threads, std::size_t chunkBytes)
-{
-    constexpr int partsPerThread = 4;
-    constexpr std::size_t smallestPart = std::size_t(1) << 16;
-    if (chunkBytes == 0)
-        chunkBytes = std::max<std::size_t>(
-            smallestPart, std::size_t(size / std::uint64_t(threads * partsPerThread)));
-    chunkBytes = (std::max<std::size_t>(chunkBytes, 8) + 7) / 8 * 8;
-    const std::size_t partCount = std::size_t((size + chunkBytes - 1) / chunkBytes);
-    if (partCount > std::size_t(1) << 30)
-        return {};
-    std::vector<PartCount> parts(partCount);
-    for (std::size_t p = 0; p < partCount; ++p) {
-        parts[p].begin = std::uint64_t(p) * chunkBytes;
-        parts[p].end = std::min<std::uint64_t>(size, parts[p].begin + chunkBytes);
-    }
-    return parts;
-}
-
-// The first pass, on all threads: every part's line starts and hash. False when a part could
-// not be read.
-bool countParts(int descriptor, std::uint64_t size, int threads, std::vector<PartCount>& parts,
-                PassProgress& progress)
-{
-    if (parts.empty())
-        return true;
-    WorkCounter counting{int(parts.size())};
-    const std::size_t windowLength =
-        std::size_t(std::min<std::uint64_t>(windowBytes, parts[0].end - parts[0].begin));
-    runOnThreads(threads, [&](int worker) {
-        std::vector<char> window(windowLength + lineStartSlack);
-        for (int p; (p = counting.next()) >= 0;) {
-            PartCount& part = parts[std::size_t(p)];
-            countPart(descriptor, size, part, window, windowLength);
-            progress.partDone(worker, part.end - part.begin);
-        }
-    });
-    return std::none_of(parts.begin(), parts.end(), [](const PartCount& p) { return p.failed; });
-}
-
-// List lengths and line numbers at each part's first line, from the counts of the parts before
-// it, with room for each part's triangles. False when a list would be too long for an int.
-bool placeParts(Model& model, const std::vector<PartCount>& parts, long long (&totals)[3],
-                std::vector<PartSink>& sinks)
-{
-    sinks.resize(parts.size());
-    long lines = 0;
-    for (std::size_t p = 0; p < parts.size(); ++p) {
-        PartSink& sink = sinks[p];
-        sink.model = &model;
-        for (int k = 0; k < 3; ++k) {
-            sink.first[k] = int(std::min<long long>(totals[k], std::numeric_limits<int>::max()));
-            sink.planned[k] = parts[p].starts.lists[k];
-            totals[k] += parts[p].starts.lists[k];
-        }
-        sink.firstLine = lines + 1;
-        lines += parts[p].starts.lines;
-        // Room for two triangles per face line, as quads make, so that the lists of a part seldom
-        // grow; what is never written of it is never mapped into memory.
-        const std::size_t room = 2 * std::size_t(parts[p].starts.faceLines);
-        sink.faces.reserve(room);
-        sink.texCoordIndices.reserve(room);
-        sink.fileNormalIndices.reserve(room);
-    }
-    return std::all_of(std::begin(totals), std::end(totals),
-                       [](long long total) { return total <= std::numeric_limits<int>::max(); });
-}
-
-// The lists that parts write in place, at their full length. The first writes of fresh memory
-// cost page faults: the four lists take them side by side.
-void sizeLists(Model& model, int threads, const long long (&totals)[3])
-{
-    const auto size = [](auto& list, long long length) {
-        reserveLarge(list, std::size_t(length));
-        list.resize(std::size_t(length));
-    };
-    runSteps(
-        threads, [&] { size(model.vertices, totals[0]); },
-        [&] { size(model.texCoords, totals[1]); }, [&] { size(model.fileNormals, totals[2]); });
-}
-
-// The second pass, on all threads: each part's lines, from its first line to the next part's.
-void readParts(int descriptor, std::uint64_t size, int threads, const std::vector<PartCount>& parts,
-               std::vector<PartSink>& sinks, PassProgress& progress)
-{
-    WorkCounter reading{int(parts.size())};
-    runOnThreads(threads, [&](int worker) {
-        for (int p; (p = reading.next()) >= 0;) {
-            const PartCount& part = parts[std::size_t(p)];
-            if (part.starts.firstLine != noLine) {
-                std::uint64_t end = size;
-                for (std::size_t q = std::size_t(p) + 1; q < parts.size(); ++q)
-                    if (parts[q].starts.firstLine != noLine) {
-                        end = parts[q].starts.firstLine;
-                        break;
-                    }
-                PartSink& sink = sinks[std::size_t(p)];
-                readPart(descriptor, part.starts.firstLine, end, sink.firstLine, sink);
-            }
-            progress.partDone(worker, part.end - part.begin);
-        }
-    });
-}
-
-// Whether every part read what the first pass counted: not so when the file changed between the
-// passes.
-bool partsReadAsCounted(const std::vector<PartCount>& parts, const std::vector<PartSink>& sinks)
-{
-    for (std::size_t p = 0; p < parts.size(); ++p) {
-        const PartSink& sink = sinks[p];
-        const LineStarts& starts = parts[p].starts;
-        if (sink.overrun || (starts.firstLine != noLine && sink.report.lineCount != starts.lines))
-            return false;
-        for (int k = 0; k < 3; ++k)
-            if (sink.count[k] != sink.planned[k])
-                return false;
-    }
-    return true;
-}
-
-// The parts' messages, lines and fingerprint joined into the report.
-void joinReports(const std::vector<PartCount>& parts, const std::vector<PartSink>& sinks,
-                 std::uint64_t size, ObjReport& report)
-{
-    std::uint64_t hashSum = 0;
-    for (std::size_t p = 0; p < parts.size(); ++p) {
-        const ObjReport& part = sinks[p].report;
-        report.lineCount += parts[p].starts.lines;
-        hashSum += parts[p].hashSum;
-        report.skippedTriangles += part.skippedTriangles;
-        report.cutLines.add(part.cutLines);
-        report.nonFiniteVertices.add(part.nonFiniteVertices);
-        for (int f = 0; f < faceProblemCount; ++f)
-            report.faces[f].add(part.faces[f]);
-    }
-    report.contentHash = finishHash(hashSum, size);
-}
-
-// The parts' triangles, texture and normal triples and the triangles of the latter joined in file
-// order, side by side; then the face normals and per-vertex triangle lists built from them.
-void joinTriangles(Model& model, int threads, std::vector<PartSink>& sinks)
-{
-    std::size_t triangles[3] = {0, 0, 0};
-    for (PartSink& sink : sinks) {
-        sink.firstTriangle = int(triangles[0]);
-        triangles[0] += sink.faces.size();
-        triangles[1] += sink.texCoordIndices.size();
-        triangles[2] += sink.fileNormalIndices.size();
-        sink.normalTriples = sink.fileNormalIndices.size();
-    }
-    runSteps(
-        threads, [&] { appendAndFree(model.faces, sinks, &PartSink::faces, triangles[0]); },
-        [&] {
-            reserveLarge(model.faceNormals, triangles[0]);
-            model.faceNormals.resize(triangles[0]);
-        },
-        [&] {
-            appendAndFree(model.texCoordIndices, sinks, &PartSink::texCoordIndices, triangles[1]);
-        },
-        [&] {
-            appendAndFree(model.fileNormalIndices, sinks, &PartSink::fileNormalIndices,
-                          triangles[2]);
-        },
-        [&] {
-            appendTrianglesAndFree(model.fileNormalTriangles, sinks, triangles[2], triangles[0]);
-        });
-    buildNormalsAndLists(model, threads);
-}
-
 } // namespace
 
 int objReadThreads(const ObjReadOptions& options)
@@ -546,25 +599,19 @@ int objReadThreads(const ObjReadOptions& options)
 bool readObjInParallel(Model& model, int descriptor, std::uint64_t size, int threads,
                        const ObjReadOptions& options, ObjReport& report)
 {
-    std::vector<PartCount> parts = cutIntoParts(size, threads, options.chunkBytes);
+    std::vector<Part> parts = cutIntoParts(size, threads, options.chunkBytes);
     if (parts.empty() && size > 0)
         return false;
     threads = int(std::min(std::size_t(threads), std::max<std::size_t>(parts.size(), 1)));
-    PassProgress progress(options, size);
-    if (!countParts(descriptor, size, threads, parts, progress))
+    PartProgress progress(options, size);
+    if (!readParts(descriptor, size, threads, parts, progress))
         return false;
     long long totals[3] = {0, 0, 0};
-    std::vector<PartSink> sinks;
-    if (!placeParts(model, parts, totals, sinks))
+    if (!placeParts(parts, totals) || !rereadUnsureParts(descriptor, threads, parts))
         return false;
-    sizeLists(model, threads, totals);
-    readParts(descriptor, size, threads, parts, sinks, progress);
-    if (!partsReadAsCounted(parts, sinks)) {
-        model.clearMesh();
-        return false;
-    }
-    joinReports(parts, sinks, size, report);
-    fixSlots(model, sinks, report);
-    joinTriangles(model, threads, sinks);
+    joinReports(parts, size, report);
+    joinLists(model, threads, parts);
+    fixSlots(model, parts, report);
+    buildNormalsAndLists(model, threads);
     return true;
 }

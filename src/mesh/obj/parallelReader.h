@@ -15,7 +15,7 @@ int objReadThreads(const ObjReadOptions& options);
 
 // Reads the regular file open at `descriptor`, `size` bytes long, in parts of about
 // options.chunkBytes side by side on `threads` threads into the empty model. False, with the
-// model emptied again, when the file changed while it was read or could not be read to the end:
+// model left empty, when the file changed while it was read or could not be read to the end:
 // the caller then reads it from the start on one thread.
 bool readObjInParallel(Model& model, int descriptor, std::uint64_t size, int threads,
                        const ObjReadOptions& options, ObjReport& report);

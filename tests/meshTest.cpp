@@ -159,9 +159,9 @@ TEST(VectorMath, TriangleNormalFollowsCornerOrder)
     }
 }
 
-// Many triangles at once give, bit for bit, what one at a time gives: random corners of every
-// magnitude, with exact zeros, repeated corners, overflow to infinity, NaN and subnormal results,
-// and counts that leave one to three triangles after the last group of four.
+// Many triangles at once give, bit for bit, what one at a time gives (a NaN for a NaN): random
+// corners of every magnitude, with exact zeros, repeated corners, overflow to infinity, NaN and
+// subnormal results; and each triangle the same bits in every batch, whatever it starts with.
 TEST(VectorMath, TriangleNormalsOfManyEqualOneAtATime)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -188,13 +188,23 @@ TEST(VectorMath, TriangleNormalsOfManyEqualOneAtATime)
         faces.push_back(
             IndexTriple{{a, f % 9 == 0 ? a : int(random() % 400), int(random() % 400)}});
     }
-    std::vector<Vec3> many(faces.size());
-    for (const std::size_t count : {faces.size(), std::size_t(7), std::size_t(3)}) {
-        triangleNormals(vertices.data(), faces.data(), count, many.data());
-        for (std::size_t f = 0; f < count; ++f) {
-            const IndexTriple& t = faces[f];
-            const Vec3 one = triangleNormal(vertices[t[0]], vertices[t[1]], vertices[t[2]]);
-            ASSERT_EQ(std::memcmp(&one, &many[f], sizeof one), 0) << "triangle " << f;
+    const auto same = [](float a, float b) {
+        return std::isnan(a) ? std::isnan(b) : std::memcmp(&a, &b, sizeof a) == 0;
+    };
+    std::vector<Vec3> all(faces.size());
+    triangleNormals(vertices.data(), faces.data(), faces.size(), all.data());
+    for (std::size_t f = 0; f < faces.size(); ++f) {
+        const IndexTriple& t = faces[f];
+        const Vec3 one = triangleNormal(vertices[t[0]], vertices[t[1]], vertices[t[2]]);
+        ASSERT_TRUE(same(one.x, all[f].x) && same(one.y, all[f].y) && same(one.z, all[f].z))
+            << "triangle " << f;
+    }
+    for (const std::size_t from : {1, 2, 3, 5}) {
+        for (const std::size_t count : {1, 3, 6}) {
+            Vec3 batch[6];
+            triangleNormals(vertices.data(), faces.data() + from, count, batch);
+            EXPECT_EQ(std::memcmp(batch, all.data() + from, count * sizeof(Vec3)), 0)
+                << count << " from " << from;
         }
     }
 }

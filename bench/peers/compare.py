@@ -155,15 +155,28 @@ def measure_memory(probe, files, rounds):
     out, _ = run_child([probe, "peers"])
     peer = "fastobj" if "fastobj" in out.split() else "tinyobj"
     rows = []
+    loads = []
     for path in files:
         results = load_rounds(probe, path, ["skyvarn", peer], rounds)
         triangles = results["skyvarn"][0][3]
+        loads.append((path, triangles, results))
         row = Pair(f"Peak memory per triangle, {path.name} ({triangles / 1e6:g}M triangles)",
                    LOAD_PEERS[peer], "B")
         for ours, theirs in zip(results["skyvarn"], results[peer]):
             row.add(ours[2] * 1024 / triangles, theirs[2] * 1024 / triangles)
         met = "met" if statistics.median(row.ours) <= BYTES_PER_TRIANGLE_TARGET else "missed"
         row.verdict = f"≤ {BYTES_PER_TRIANGLE_TARGET} B: {met}"
+        rows.append(row)
+    # What each further triangle costs, from the two largest files: the slope of the peaks,
+    # without the few megabytes any process holds whatever it loads.
+    if len(loads) >= 2:
+        (small, small_count, a), (large, large_count, b) = loads[-2], loads[-1]
+        row = Pair(f"Peak memory growth per triangle, {small.name} to {large.name}",
+                   LOAD_PEERS[peer], "B")
+        for k in range(min(len(a["skyvarn"]), len(b["skyvarn"]))):
+            added = large_count - small_count
+            row.add((b["skyvarn"][k][2] - a["skyvarn"][k][2]) * 1024 / added,
+                    (b[peer][k][2] - a[peer][k][2]) * 1024 / added)
         rows.append(row)
     return rows
 

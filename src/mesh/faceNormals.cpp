@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "mesh/faceNormals.h"
 
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -59,12 +61,23 @@ void fourNormals(const Vec3* vertices, const IndexTriple* faces, Vec3* out)
 
 void triangleNormals(const Vec3* vertices, const IndexTriple* faces, std::size_t count, Vec3* out)
 {
-    std::size_t f = 0;
 #if defined(__SSE2__)
+    std::size_t f = 0;
     for (; f + 4 <= count; f += 4)
         fourNormals(vertices, faces + f, out + f);
-#endif
-    for (; f < count; ++f)
+    // The last few in a group of four too, the last one repeated: a NaN's sign and payload may
+    // differ between routines, and a triangle must come out the same wherever a batch starts.
+    if (f < count) {
+        IndexTriple rest[4];
+        Vec3 normals[4];
+        for (std::size_t k = 0; k < 4; ++k)
+            rest[k] = faces[std::min(f + k, count - 1)];
+        fourNormals(vertices, rest, normals);
+        std::copy(normals, normals + (count - f), out + f);
+    }
+#else
+    for (std::size_t f = 0; f < count; ++f)
         out[f] =
             triangleNormal(vertices[faces[f][0]], vertices[faces[f][1]], vertices[faces[f][2]]);
+#endif
 }

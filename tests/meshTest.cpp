@@ -470,6 +470,45 @@ TEST(ObjNumbers, PlainDecimalsRoundAsSscanfDoes)
     }
 }
 
+// Digits after a point are read eight at a time from a copy of the text: every character that
+// can follow them, at every fraction length and wherever the number ends in the text, must end
+// the number or spoil it exactly as sscanf says.
+TEST(ObjNumbers, WhatFollowsTheDigitsReadsAsSscanfSays)
+{
+    const auto expectSame = [](const std::string& text) {
+        float fast[3] = {7, 8, 9};
+        float library[3] = {7, 8, 9};
+        const int fastRead = scanFloats(text, 3, fast);
+        int libraryRead =
+            std::sscanf(text.c_str(), " %f %f %f", &library[0], &library[1], &library[2]);
+        libraryRead = std::max(libraryRead, 0);
+        if (fastRead == libraryRead && std::memcmp(fast, library, sizeof fast) == 0)
+            return true;
+        ADD_FAILURE() << '"' << text << "\" read " << fastRead << " against " << libraryRead;
+        return false;
+    };
+    const std::string fractionDigits = "98765432109876543210123";
+    for (std::size_t length = 0; length <= fractionDigits.size(); ++length) {
+        const std::string number = "-12." + fractionDigits.substr(0, length);
+        for (int code = 1; code < 256; ++code)
+            for (const char* before : {"", " ", "1 \t"})
+                for (const char* after : {"", "5 6"}) {
+                    const std::string text = before + number + char(code) + after;
+                    if (!expectSame(text) || !expectSame(before + number))
+                        return;
+                }
+    }
+    // Texts of every length around the ways they are copied, the longest read by sscanf alone.
+    for (std::size_t length : {1, 2, 8, 15, 16, 17, 31, 32, 33, 64, 1022, 1023, 1024, 1100}) {
+        for (const char* numbers : {"1.5 -2.25 3", "0.000001 16777217 -0"}) {
+            std::string text(numbers);
+            text.insert(0, length > text.size() ? length - text.size() : 0, ' ');
+            if (!expectSame(text.substr(text.size() - std::min(length, text.size()))))
+                return;
+        }
+    }
+}
+
 TEST(ObjLines, OnlyTheFirst1023CharactersOfALineCount)
 {
     const float inf = std::numeric_limits<float>::infinity();

@@ -13,69 +13,120 @@
 
 namespace {
 
+// The longest text read in place; a line the reader hands over is never longer.
+constexpr std::size_t maxCopiedText = 1023;
+
 // A space, or one of '\t', '\n', '\v', '\f' and '\r', which are consecutive codes.
 bool isBlank(char c)
 {
-    return c == ' ' || (c >= '\t' && c <= '\r');
+    return c == ' ' ||
+           unsigned(static_cast<unsigned char>(c)) - unsigned('\t') <= unsigned('\r' - '\t');
 }
 
 bool isDigit(char c)
 {
-    return c >= '0' && c <= '9';
+    return unsigned(static_cast<unsigned char>(c)) - unsigned('0') <= 9;
 }
 
-// Skips blanks from `at`; false when the text ends first.
-bool skipBlanks(const char*& at, const char* end)
+// Reads decimal digits from `at` up to the first other character (the NUL at the end of the copy
+// at the latest), appending each to `number`, which wraps once it holds more than 19 digits.
+// Returns the end of the digits.
+const char* readDigits(const char* at, std::uint64_t& number)
 {
-    while (at < end && isBlank(*at))
-        ++at;
-    return at < end;
-}
-
-const char* skipDigits(const char* at, const char* end)
-{
-    while (at < end && isDigit(*at))
-        ++at;
-    return at;
-}
-
-// Reads decimal digits from `at`, appending each to `number`, which wraps once it holds more than
-// 19 digits. Returns the end of the digits.
-const char* readDigits(const char* at, const char* end, std::uint64_t& number)
-{
-    for (; at < end; ++at) {
+    for (;; ++at) {
         const unsigned digit = unsigned(static_cast<unsigned char>(*at)) - unsigned('0');
         if (digit > 9)
-            break;
+            return at;
         number = number * 10 + digit;
     }
-    return at;
 }
 
-// The decimal digits / 10^fractionCount rounded to float, when a double division gets it exactly:
-// both operands are exact in double (digits at most 2^53, the power at most 10^22, after dropping
-// trailing zeros of the fraction where needed), so the quotient is the decimal rounded to double.
-// Rounding that to float rounds the decimal itself unless the quotient landed exactly halfway
-// between two floats, where the decimal may lie on either side; that case, like any other that
-// does not fit, returns false.
+// The number that eight digit values, one a byte with the first in the lowest, write.
+std::uint32_t eightDigits(std::uint64_t values)
+{
+    values = values * 10 + (values >> 8); // pairs of digits in every other byte
+    constexpr std::uint64_t everyFourth = 0x000000ff000000ff;
+    values = ((values & everyFourth) * (100 + (std::uint64_t(1000000) << 32)) +
+              ((values >> 16) & everyFourth) * (1 + (std::uint64_t(10000) << 32))) >>
+             32;
+    return std::uint32_t(values);
+}
+
+// The eight characters from `at`, the first in the lowest byte.
+std::uint64_t loadEight(const char* at)
+{
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, at, sizeof eight);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    eight = __builtin_bswap64(eight);
+#endif
+    return eight;
+}
+
+// Reads decimal digits from `at` as readDigits does, the first eight of them side by side in one
+// word; the text must go on for at least eight characters from `at`, its NUL and the zero bytes
+// after it included.
+const char* readManyDigits(const char* at, std::uint64_t& number)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highBits = ones * 0x80;
+    // Each byte less '0': a digit's value, and at the first other character a byte of 10 or
+    // more, as nothing below it borrowed. Its high bit, or that of the byte plus 0x76, is set.
+    const std::uint64_t values = loadEight(at) - ones * '0';
+    const std::uint64_t others = (values | (values + ones * (0x80 - 10))) & highBits;
+    if (others == 0) {
+        number = number * 100000000 + eightDigits(values);
+        return readDigits(at + 8, number);
+    }
+    const int count = __builtin_ctzll(others) / 8;
+    if (count == 0)
+        return at;
+    // The digits moved up to the top bytes, zeros below them: the bytes after them drop out,
+    // whatever borrows and carries ran up into them.
+    const std::uint64_t digits = values << (64 - 8 * count);
+    static constexpr std::uint32_t powersOfTen[] = {1,     10,     100,     1000,
+                                                    10000, 100000, 1000000, 10000000};
+    number = number * powersOfTen[count] + eightDigits(digits);
+    return at + count;
+}
+
+// The decimal digits / 10^fractionCount rounded to float, when one division gets it exactly.
+// Up to 2^24 and 10^10 both operands are exact floats, and a float division rounds the quotient,
+// the decimal itself, correctly. Beyond that both are still exact in double (digits at most 2^53,
+// the power at most 10^22, after dropping trailing zeros of the fraction where needed), so a
+// double division gives the decimal rounded to double. Rounding that to float rounds the decimal
+// itself unless the quotient landed exactly halfway between two floats, where the decimal may lie
+// on either side; that case, like any other that does not fit, returns false.
 bool exactQuotient(std::uint64_t digits, int digitCount, int fractionCount, float& value)
 {
     constexpr int maxExactDigits = 19; // digits has not wrapped
+    constexpr std::uint64_t maxFloatMantissa = std::uint64_t(1) << 24;
+    static constexpr float floatPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                                 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    constexpr int maxFloatFraction = int(std::size(floatPowersOfTen)) - 1;
+    if (digitCount > maxExactDigits)
+        return false;
+    if (digits <= maxFloatMantissa && fractionCount <= maxFloatFraction) {
+        value = float(std::uint32_t(digits)) / floatPowersOfTen[fractionCount];
+        return true;
+    }
     constexpr std::uint64_t maxExactMantissa = std::uint64_t(1) << 53;
     static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     constexpr int maxExactFraction = int(std::size(powersOfTen)) - 1;
-    if (digitCount > maxExactDigits)
-        return false;
-    while ((digits > maxExactMantissa || fractionCount > maxExactFraction) && fractionCount > 0 &&
-           digits % 10 == 0) {
-        digits /= 10;
-        --fractionCount;
+    const auto fits = [&] {
+        return digits <= maxExactMantissa && fractionCount <= maxExactFraction;
+    };
+    if (!fits()) {
+        while (!fits() && fractionCount > 0 && digits % 10 == 0) {
+            digits /= 10;
+            --fractionCount;
+        }
+        if (!fits())
+            return false;
     }
-    if (digits > maxExactMantissa || fractionCount > maxExactFraction)
-        return false;
-    const double quotient = double(digits) / powersOfTen[fractionCount];
+    const double quotient = double(std::int64_t(digits)) / powersOfTen[fractionCount];
     // The 29 low significand bits of a double are the ones a float drops: exactly the top one of
     // them set means halfway. The quotient is 0 or at least 1e-22, inside float's normal range.
     constexpr std::uint64_t droppedBits = (std::uint64_t(1) << 29) - 1;
@@ -88,12 +139,37 @@ bool exactQuotient(std::uint64_t digits, int digitCount, int fractionCount, floa
     return true;
 }
 
-// A plain decimal: [+-] digits [. digits] [e [+-] digits], at least one mantissa digit, ended by
-// a blank or the end of the text. Anything that could read on differently (hex, inf, nan, a
-// second point, a letter) is not plain, and neither is a value out of float range, where
-// from_chars refuses and sscanf gives infinity or zero. Decimals without an exponent, what files
-// mostly hold, are divided out exactly where they can be; the rest goes through from_chars.
-bool readPlainFloat(const char*& at, const char* end, float& value)
+// Reads the decimal from `at` to `last` through from_chars, which refuses a value out of float
+// range, where sscanf gives infinity or zero. Returns `last`, or null when refused.
+[[gnu::noinline]] const char* readWithFromChars(const char* at, const char* last, float& value)
+{
+    const char* const first = *at == '+' ? at + 1 : at; // from_chars takes no plus sign
+    const std::from_chars_result result = std::from_chars(first, last, value);
+    return result.ec == std::errc() && result.ptr == last ? last : nullptr;
+}
+
+// Reads the exponent at `exponent`, [+-] digits ended by a blank or the end of the text, and then
+// the whole decimal from `at` as readWithFromChars does.
+[[gnu::noinline]] const char* readWithExponent(const char* at, const char* exponent, float& value)
+{
+    const char* p = exponent;
+    if (*p == '+' || *p == '-')
+        ++p;
+    if (!isDigit(*p))
+        return nullptr;
+    while (isDigit(*p))
+        ++p;
+    if (*p != '\0' && !isBlank(*p))
+        return nullptr;
+    return readWithFromChars(at, p, value);
+}
+
+// Reads a plain decimal at `at` in NUL-ended text: [+-] digits [. digits] [e [+-] digits], at
+// least one mantissa digit, ended by a blank or the end of the text. Anything that could read on
+// differently (hex, inf, nan, a second point, a letter) is not plain. Decimals without an
+// exponent, what files mostly hold, are divided out exactly where they can be; the rest goes
+// through from_chars. Returns the end of the number, or null when it is not read here.
+const char* readPlainFloat(const char* at, float& value)
 {
     const char* p = at;
     const bool negative = *p == '-';
@@ -101,45 +177,32 @@ bool readPlainFloat(const char*& at, const char* end, float& value)
         ++p;
     std::uint64_t digits = 0;
     const char* const mantissa = p;
-    p = readDigits(p, end, digits);
+    p = readDigits(p, digits);
     int digitCount = int(p - mantissa);
     int fractionCount = 0;
-    if (p < end && *p == '.') {
+    if (*p == '.') {
         const char* const fraction = ++p;
-        p = readDigits(p, end, digits);
+        p = readManyDigits(p, digits);
         fractionCount = int(p - fraction);
         digitCount += fractionCount;
     }
     if (digitCount == 0)
-        return false;
-    bool hasExponent = false;
-    if (p < end && (*p == 'e' || *p == 'E')) {
-        ++p;
-        if (p < end && (*p == '+' || *p == '-'))
-            ++p;
-        const char* exponent = p;
-        p = skipDigits(p, end);
-        if (p == exponent)
-            return false;
-        hasExponent = true;
+        return nullptr;
+    if (*p != ' ' && *p != '\0') { // what mostly follows a number
+        if (*p == 'e' || *p == 'E')
+            return readWithExponent(at, p + 1, value);
+        if (!isBlank(*p))
+            return nullptr;
     }
-    if (p < end && !isBlank(*p))
-        return false;
     float quotient = 0;
-    if (!hasExponent && exactQuotient(digits, digitCount, fractionCount, quotient)) {
-        value = negative ? -quotient : quotient;
-        at = p;
-        return true;
-    }
-    const char* first = *at == '+' ? at + 1 : at; // from_chars takes no plus sign
-    const std::from_chars_result result = std::from_chars(first, p, value);
-    if (result.ec != std::errc() || result.ptr != p)
-        return false;
-    at = p;
-    return true;
+    if (!exactQuotient(digits, digitCount, fractionCount, quotient))
+        return readWithFromChars(at, p, value);
+    value = negative ? -quotient : quotient;
+    return p;
 }
 
-int scanFloatsWithLibrary(std::string_view text, int count, float* slots)
+[[gnu::noinline, gnu::cold]] int scanFloatsWithLibrary(std::string_view text, int count,
+                                                       float* slots)
 {
     const std::string terminated(text);
     const char* line = terminated.c_str();
@@ -155,19 +218,39 @@ int scanFloatsWithLibrary(std::string_view text, int count, float* slots)
 
 } // namespace
 
+// The text is read from a NUL-ended copy, so that no loop tests for its end. Numbers are stored as
+// they are read: when one is not plain, sscanf reads the text again and stores the same bits for
+// those before it.
 int scanFloats(std::string_view text, int count, float* slots)
 {
-    float values[3];
-    const char* at = text.data();
-    const char* const end = at + text.size();
-    int read = 0;
-    while (read < count && skipBlanks(at, end)) {
-        if (!readPlainFloat(at, end, values[read]))
-            return scanFloatsWithLibrary(text, count, slots);
-        ++read;
+    if (text.size() > maxCopiedText)
+        return scanFloatsWithLibrary(text, count, slots);
+    char copy[maxCopiedText + 8];
+    if (text.size() >= 16 && text.size() <= 32) { // most lines: two moves, which may overlap
+        std::memcpy(copy, text.data(), 16);
+        std::memcpy(copy + text.size() - 16, text.data() + text.size() - 16, 16);
+    } else {
+        std::memcpy(copy, text.data(), text.size());
     }
-    for (int k = 0; k < read; ++k)
-        slots[k] = values[k];
+    const std::uint64_t zeros = 0;
+    std::memcpy(copy + text.size(), &zeros, sizeof zeros);
+    const char* at = copy;
+    int read = 0;
+    while (read < count) {
+        if (*at == ' ') // mostly a single space before a digit or a sign
+            ++at;
+        if (!isDigit(*at) && *at != '-') {
+            while (isBlank(*at))
+                ++at;
+            if (*at == '\0')
+                break;
+        }
+        float value = 0;
+        at = readPlainFloat(at, value);
+        if (at == nullptr)
+            return scanFloatsWithLibrary(text, count, slots);
+        slots[read++] = value;
+    }
     return read;
 }
 

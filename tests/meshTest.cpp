@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -505,6 +506,44 @@ TEST(ObjNumbers, WhatFollowsTheDigitsReadsAsSscanfSays)
             text.insert(0, length > text.size() ? length - text.size() : 0, ' ');
             if (!expectSame(text.substr(text.size() - std::min(length, text.size()))))
                 return;
+        }
+    }
+}
+
+// Face indices are read eight characters at a time where eight are left: at every length of the
+// digits, whatever follows them and wherever the text ends, the index must be the first nine
+// digits at most, and none at all after a leading 0. The text sits in a buffer of its own size,
+// so that a sanitized build sees any read past its end.
+TEST(ObjNumbers, PlainIntegersAreTheFirstNineDigits)
+{
+    const std::string digits = "98765432101";
+    for (const char* first : {"", "0"}) {
+        for (std::size_t length = 0; length <= digits.size(); ++length) {
+            for (int code = -1; code < 256; ++code) { // -1: the text ends after the digits
+                std::string text = first + digits.substr(0, length);
+                if (code >= 0)
+                    text += char(code);
+                text += "/12"; // beyond the end handed over but for the shortest texts
+                for (std::size_t size = length; size <= text.size(); ++size) {
+                    std::unique_ptr<char[]> buffer(new char[size]);
+                    std::memcpy(buffer.get(), text.data(), size);
+                    std::size_t expectedLength = 0;
+                    int expected = 0;
+                    if (size > 0 && text[0] != '0') {
+                        while (expectedLength < std::min<std::size_t>(size, 9) &&
+                               std::isdigit(static_cast<unsigned char>(text[expectedLength])))
+                            expected = expected * 10 + (text[expectedLength++] - '0');
+                    }
+                    int value = -1;
+                    const char* const end =
+                        readPlainInteger(buffer.get(), buffer.get() + size, value);
+                    ASSERT_EQ(end - buffer.get(), long(expectedLength))
+                        << '"' << text.substr(0, size) << '"';
+                    if (expectedLength > 0) {
+                        ASSERT_EQ(value, expected) << '"' << text.substr(0, size) << '"';
+                    }
+                }
+            }
         }
     }
 }

@@ -41,39 +41,14 @@ const char* readDigits(const char* at, std::uint64_t& number)
     }
 }
 
-// The number that eight digit values, one a byte with the first in the lowest, write.
-std::uint32_t eightDigits(std::uint64_t values)
-{
-    values = values * 10 + (values >> 8); // pairs of digits in every other byte
-    constexpr std::uint64_t everyFourth = 0x000000ff000000ff;
-    values = ((values & everyFourth) * (100 + (std::uint64_t(1000000) << 32)) +
-              ((values >> 16) & everyFourth) * (1 + (std::uint64_t(10000) << 32))) >>
-             32;
-    return std::uint32_t(values);
-}
-
-// The eight characters from `at`, the first in the lowest byte.
-std::uint64_t loadEight(const char* at)
-{
-    std::uint64_t eight = 0;
-    std::memcpy(&eight, at, sizeof eight);
-#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    eight = __builtin_bswap64(eight);
-#endif
-    return eight;
-}
-
 // Reads decimal digits from `at` as readDigits does, the first eight of them side by side in one
 // word; the text must go on for at least eight characters from `at`, its NUL and the zero bytes
 // after it included.
 const char* readManyDigits(const char* at, std::uint64_t& number)
 {
-    constexpr std::uint64_t ones = 0x0101010101010101;
-    constexpr std::uint64_t highBits = ones * 0x80;
-    // Each byte less '0': a digit's value, and at the first other character a byte of 10 or
-    // more, as nothing below it borrowed. Its high bit, or that of the byte plus 0x76, is set.
-    const std::uint64_t values = loadEight(at) - ones * '0';
-    const std::uint64_t others = (values | (values + ones * (0x80 - 10))) & highBits;
+    using namespace numberDetail;
+    const std::uint64_t values = eightValues(at);
+    const std::uint64_t others = notDigits(values);
     if (others == 0) {
         number = number * 100000000 + eightDigits(values);
         return readDigits(at + 8, number);
@@ -81,12 +56,9 @@ const char* readManyDigits(const char* at, std::uint64_t& number)
     const int count = __builtin_ctzll(others) / 8;
     if (count == 0)
         return at;
-    // The digits moved up to the top bytes, zeros below them: the bytes after them drop out,
-    // whatever borrows and carries ran up into them.
-    const std::uint64_t digits = values << (64 - 8 * count);
     static constexpr std::uint32_t powersOfTen[] = {1,     10,     100,     1000,
                                                     10000, 100000, 1000000, 10000000};
-    number = number * powersOfTen[count] + eightDigits(digits);
+    number = number * powersOfTen[count] + firstDigits(values, count);
     return at + count;
 }
 

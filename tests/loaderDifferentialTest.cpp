@@ -78,8 +78,8 @@ std::string compareText(const std::string& text, std::size_t chunkBytes, int thr
 }
 
 // Small texts with the reader's quirks: number slots carried across lines and kinds, relative
-// indices, faces before their vertices, every corner form, NULs, cut lines, CR line ends, bad
-// numbers, comments and points in faces.
+// indices (written or made by an overflowing number), faces before their vertices, every corner
+// form, NULs, cut lines, CR line ends, bad numbers, comments and points in faces.
 const std::string quirks[] = {
     "",
     "\n",
@@ -100,6 +100,8 @@ const std::string quirks[] = {
         std::string(5000, '9') + "\nf 1 2 " + std::string(1017, ' ') + "3\n" +
         std::string(1100, '#') + "\nf 1 2 3",
     "v 1 2 3\nf 1 2 99999999999 -2147483648 3\nf 2147483647 1 1\nf 0 0 0\nf / // ///\n",
+    // Texture indices too large for an int, which "%i" reads as counting back from the end.
+    "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 1 1\nf 1/1 2/1 3/999999999930\nf 1/1 2/1 3/4294967295\n",
 };
 
 // A larger file with every face form and relative indices throughout, vertices interleaved with

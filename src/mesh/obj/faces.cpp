@@ -10,16 +10,18 @@
 namespace {
 
 // Turns a file index into a list index: 1 is the first element, -1 the last one read so far.
-// 0, a relative index before the first element, or no number at all give -1.
-int listIndex(std::string_view part, int listLength)
+// 0, a relative index before the first element, or no number at all give -1. A relative index,
+// which "%i" also makes of a number too large for an int, sets fromEnd.
+int listIndex(std::string_view part, int listLength, bool& fromEnd)
 {
     int number = 0;
     if (part.empty() || !scanInteger(part, number) || number == 0)
         return -1;
     if (number > 0)
         return number - 1;
-    const long long fromEnd = static_cast<long long>(listLength) + number;
-    return fromEnd < 0 ? -1 : int(fromEnd);
+    fromEnd = true;
+    const long long index = static_cast<long long>(listLength) + number;
+    return index < 0 ? -1 : int(index);
 }
 
 } // namespace
@@ -30,7 +32,8 @@ void readCornerParts(std::string_view token, const int (&listLengths)[3], Corner
     const char* const end = at + token.size();
     for (int k = 0; k < 3; ++k) {
         const char* slash = std::find(at, end, '/');
-        corner.index[k] = listIndex(std::string_view(at, std::size_t(slash - at)), listLengths[k]);
+        corner.index[k] = listIndex(std::string_view(at, std::size_t(slash - at)), listLengths[k],
+                                    corner.fromEnd);
         if (slash == end)
             return;
         at = slash + 1;

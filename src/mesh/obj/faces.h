@@ -12,6 +12,7 @@
 // Vertex, texture-coordinate and normal index of one polygon corner, 0-based, -1 when absent.
 struct Corner {
     int index[3] = {-1, -1, -1};
+    bool fromEnd = false; // an index was counted back from a list's length, now or before
 };
 
 // Reads one corner reference ("12", "12/7", "12/7/9", "12//9", ...) into the corner, given the

@@ -27,7 +27,6 @@ struct NumberSlots {
 //   void addTexCoord(TexCoord, long line, unsigned fromBefore)
 //   void addFileNormal(Vec3, long line, unsigned fromBefore)
 //   void addTriangle(const Corner&, const Corner&, const Corner&)
-//   bool readsFaceLine(std::string_view line)    false: the line is left for a later reading
 //   void faceLineProblems(line, lengths, long line, LineProblem (&)[faceProblemCount])
 //                                                why a face line lost triangles or has a '.'
 // where fromBefore has bit k set when slot k was not read on the line and holds the value of a
@@ -39,8 +38,6 @@ void readLine(Sink& sink, std::string_view line, long lineNumber, NumberSlots& s
     if (line.empty())
         return;
     if (line[0] == 'f') {
-        if (!sink.readsFaceLine(line))
-            return;
         const int lengths[3] = {sink.listLength(0), sink.listLength(1), sink.listLength(2)};
         const int leftOut = readFaceLine(line, lengths, sink);
         report.skippedTriangles += leftOut;

@@ -31,7 +31,6 @@ struct ModelSink {
     void addVertex(Vec3 v, long, unsigned) { model.vertices.push_back(v); }
     void addTexCoord(TexCoord t, long, unsigned) { model.texCoords.push_back(t); }
     void addFileNormal(Vec3 n, long, unsigned) { model.fileNormals.push_back(n); }
-    bool readsFaceLine(std::string_view) const { return true; }
     void faceLineProblems(std::string_view line, const int (&lengths)[3], long lineNumber,
                           LineProblem (&problems)[faceProblemCount]) const
     {

@@ -98,7 +98,7 @@ struct Part {
     bool lengthsKnown = false; // first[] holds the list lengths at the part's first line
     int first[3] = {0, 0, 0};
     int count[3] = {0, 0, 0}; // vertices, texture coordinates and normals the part defines
-    // A face line that needs the lengths, left unread or read without them: read again.
+    // A face line was read that needs the lengths: read again once they are known.
     bool unsure = false;
     // The most by which a corner's vertex index passed the vertices the part had defined before
     // the corner's line; every triangle is as one reading would keep it while this stays below
@@ -148,6 +148,8 @@ struct Part {
     }
     void addTriangle(const Corner& a, const Corner& b, const Corner& c)
     {
+        // An index counted back from a length the part did not know.
+        unsure = unsure || a.fromEnd || b.fromEnd || c.fromEnd;
         const int highest = std::max({a.index[0], b.index[0], c.index[0]});
         excess = std::max(excess, highest - count[0]);
         faces.push_back(partTriple(a, b, c, 0));
@@ -158,14 +160,6 @@ struct Part {
                         hasNormals);
         if (hasNormals)
             fileNormalIndices.push_back(partTriple(a, b, c, 2));
-    }
-    // Only a '-' makes a relative index, which counts back from a length.
-    bool readsFaceLine(std::string_view line)
-    {
-        if (lengthsKnown || std::memchr(line.data(), '-', line.size()) == nullptr)
-            return true;
-        unsure = true;
-        return false;
     }
     void faceLineProblems(std::string_view line, const int (&lengths)[3], long lineNumber,
                           LineProblem (&problems)[faceProblemCount])

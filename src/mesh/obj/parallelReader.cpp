@@ -345,11 +345,13 @@ private:
     std::atomic<std::uint64_t> done_{0};
 };
 
-// The file cut into parts, about four per thread, so that a thread that finishes early takes
-// another. Empty when there would be too many to count in an int.
+// The file cut into parts, one per thread. More parts would let a thread that finishes early take
+// another, but every part's lists are unmapped as they are joined, and each unmapping while the
+// other threads run flushes their page tables: four parts a thread made the load on fifteen
+// threads a quarter slower. Empty when there would be too many parts to count in an int.
 std::vector<Part> cutIntoParts(std::uint64_t size, int threads, std::size_t chunkBytes)
 {
-    constexpr int partsPerThread = 4;
+    constexpr int partsPerThread = 1;
     constexpr std::size_t smallestPart = std::size_t(1) << 16;
     if (chunkBytes == 0)
         chunkBytes = std::max<std::size_t>(

@@ -354,7 +354,7 @@ TEST(ObjFaces, QuadAdjacencyAndFaceNormals)
 }
 
 // The lists built at once for a loaded mesh equal those that adding its triangles one at a time
-// gives, whatever the thread count: corners used twice, vertices no triangle uses, the first and
+// gives: corners used twice, vertices no triangle uses, the first and
 // the last vertex.
 TEST(VertexFaceLists, BuiltAtOnceAsAddedOneByOne)
 {
@@ -375,13 +375,11 @@ TEST(VertexFaceLists, BuiltAtOnceAsAddedOneByOne)
         added.addTriangle(faces[f][0], faces[f][1], faces[f][2], int(f));
     ASSERT_EQ(added.entryCount(), 3 * faces.size());
     EXPECT_EQ(listsOf(added)[vertexCount - 1], (std::vector<int>{300, 300}));
-    for (const int threads : {1, 2, 3, 8, 64}) {
-        VertexFaceLists built;
-        ASSERT_TRUE(built.build(faces, vertexCount, threads));
-        EXPECT_EQ(listsOf(built), listsOf(added)) << threads << " threads";
-    }
+    VertexFaceLists built;
+    ASSERT_TRUE(built.build(faces, vertexCount));
+    EXPECT_EQ(listsOf(built), listsOf(added));
     VertexFaceLists none;
-    ASSERT_TRUE(none.build({}, 3, 2));
+    ASSERT_TRUE(none.build({}, 3));
     EXPECT_EQ(listsOf(none), std::vector<std::vector<int>>(3));
 }
 

@@ -1,45 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The per-vertex triangle lists, counted and then filled in triangle order, each thread taking the
-// lists of a share of the vertices.
+// The per-vertex triangle lists, counted and then filled in triangle order.
 #include "mesh/vertexFaceLists.h"
 
 #include "mesh/listMemory.h"
 #include "mesh/model.h"
 
-#include <algorithm>
 #include <cstring>
-#include <system_error>
-#include <thread>
-
-namespace {
-
-// Runs step(from, to) over the vertex shares [from, to) on up to `threads` threads, this one
-// among them; a thread that cannot be started leaves its share to this one.
-template <class Step> void overVertexShares(std::size_t vertexCount, int threads, const Step& step)
-{
-    // Every thread reads all triangles, so beyond a few more threads only add to that reading.
-    constexpr int mostThreads = 4;
-    const std::size_t shares = std::size_t(std::clamp(threads, 1, mostThreads));
-    const auto share = [&](std::size_t s) {
-        step(vertexCount * s / shares, vertexCount * (s + 1) / shares);
-    };
-    std::vector<std::thread> started;
-    std::size_t s = 1;
-    for (; s < shares; ++s) {
-        try {
-            started.emplace_back(share, s);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    for (std::size_t rest = s; rest < shares; ++rest)
-        share(rest);
-    share(0);
-    for (std::thread& thread : started)
-        thread.join();
-}
-
-} // namespace
 
 std::size_t VertexFaceLists::heldBytes() const
 {
@@ -63,8 +29,7 @@ void VertexFaceLists::addTriangle(int a, int b, int c, int f)
     }
 }
 
-bool VertexFaceLists::build(const std::vector<IndexTriple>& faces, std::size_t vertexCount,
-                            int threads)
+bool VertexFaceLists::build(const std::vector<IndexTriple>& faces, std::size_t vertexCount)
 {
     clear();
     if (faces.size() > maxTriangles)
@@ -72,13 +37,9 @@ bool VertexFaceLists::build(const std::vector<IndexTriple>& faces, std::size_t v
     reserveLarge(starts_, vertexCount + 1);
     starts_.assign(vertexCount + 1, 0);
     // Each list's length, then where it begins.
-    overVertexShares(vertexCount, threads, [&](std::size_t from, std::size_t to) {
-        const std::size_t width = to - from;
-        for (const IndexTriple& t : faces)
-            for (int k = 0; k < 3; ++k)
-                if (std::size_t(unsigned(t[k])) - from < width)
-                    ++starts_[std::size_t(t[k])];
-    });
+    for (const IndexTriple& t : faces)
+        for (int k = 0; k < 3; ++k)
+            ++starts_[std::size_t(t[k])];
     std::uint32_t total = 0;
     for (std::size_t v = 0; v < vertexCount; ++v) {
         const std::uint32_t length = starts_[v];
@@ -89,15 +50,9 @@ bool VertexFaceLists::build(const std::vector<IndexTriple>& faces, std::size_t v
     reserveLarge(entries_, total);
     entries_.resize(total);
     // Filling moves each list's start to its end, which is where the next list starts.
-    overVertexShares(vertexCount, threads, [&](std::size_t from, std::size_t to) {
-        const std::size_t width = to - from;
-        for (std::size_t f = 0; f < faces.size(); ++f) {
-            const IndexTriple& t = faces[f];
-            for (int k = 0; k < 3; ++k)
-                if (std::size_t(unsigned(t[k])) - from < width)
-                    entries_[starts_[std::size_t(t[k])]++] = int(f);
-        }
-    });
+    for (std::size_t f = 0; f < faces.size(); ++f)
+        for (int k = 0; k < 3; ++k)
+            entries_[starts_[std::size_t(faces[f][k])]++] = int(f);
     std::memmove(starts_.data() + 1, starts_.data(), vertexCount * sizeof(std::uint32_t));
     starts_[0] = 0;
     return true;

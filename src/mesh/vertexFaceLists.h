@@ -49,9 +49,9 @@ public:
     // its lists at once from build.
     void addTriangle(int a, int b, int c, int f);
     // Replaces the lists with those of `vertexCount` vertices under `faces`, whose vertex indices
-    // all lie below vertexCount, built on up to `threads` threads. False, with the lists empty,
-    // when there are more than maxTriangles.
-    bool build(const std::vector<IndexTriple>& faces, std::size_t vertexCount, int threads);
+    // all lie below vertexCount. False, with the lists empty, when there are more than
+    // maxTriangles.
+    bool build(const std::vector<IndexTriple>& faces, std::size_t vertexCount);
     void clear();
 
     friend bool operator==(const VertexFaceLists& a, const VertexFaceLists& b)

@@ -8,11 +8,38 @@
 #include "mesh/obj/numbers.h"
 #include "mesh/obj/objReport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <new>
+#include <stdexcept>
 #include <string_view>
 
 constexpr float texelsToUnits = 0.03125f; // texture coordinates are written in 32-texel units
+
+// The entries a long list gets room for before `bytes` bytes of lines are read: as many as they
+// could hold at about the shortest lines real files have ("v 0.1 0.2 0.3", "f 1/1/1 2/2/2
+// 3/3/3"), so that the lists seldom move while they grow. Room never written is never mapped
+// into memory.
+inline std::size_t roomForText(std::uint64_t bytes)
+{
+    constexpr std::uint64_t bytesPerEntry = 24;
+    return std::size_t(
+        std::min<std::uint64_t>(bytes / bytesPerEntry, std::numeric_limits<int>::max()));
+}
+
+// reserve(list) for each list in turn; where the system will not give that much, the lists that
+// got none grow as they fill.
+template <class Reserve, class... Lists> void reserveRoom(const Reserve& reserve, Lists&... lists)
+{
+    try {
+        (reserve(lists), ...);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+}
 
 // The three number slots that "v", "vt" and "vn" lines share: a number that cannot be read
 // leaves its slot as the last line of any of these kinds set it.

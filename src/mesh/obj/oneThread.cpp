@@ -8,11 +8,7 @@
 #include "mesh/obj/contentHash.h"
 #include "mesh/obj/lines.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <limits>
-#include <new>
-#include <stdexcept>
 
 #include <poll.h>
 #include <unistd.h>
@@ -84,28 +80,15 @@ private:
     std::istream& in_;
 };
 
-// Room in each long list for as many entries as the file could hold at about the shortest lines
-// real files have ("v 0.1 0.2 0.3", "f 1/1/1 2/2/2 3/3/3"), so that they seldom move while they
-// grow, backed by huge pages: a large file then loads an eighth faster on one core, for at most
-// one part-filled huge page (2 MiB) per list. Room that is never written is never mapped into
-// memory; where the system will not reserve that much, the lists grow as they fill.
+// Room in each long list for the whole file, backed by huge pages: a large file then loads an
+// eighth faster on one core, for at most one part-filled huge page (2 MiB) per list.
 void reserveForFile(Model& model, std::uint64_t fileBytes)
 {
-    constexpr std::uint64_t bytesPerEntry = 24;
-    const std::size_t entries = std::size_t(
-        std::min<std::uint64_t>(fileBytes / bytesPerEntry, std::numeric_limits<int>::max()));
+    const std::size_t entries = roomForText(fileBytes);
     if (entries == 0)
         return;
-    try {
-        reserveLarge(model.vertices, entries);
-        reserveLarge(model.texCoords, entries);
-        reserveLarge(model.fileNormals, entries);
-        reserveLarge(model.faces, entries);
-        reserveLarge(model.texCoordIndices, entries);
-        reserveLarge(model.fileNormalIndices, entries);
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
-    }
+    reserveRoom([&](auto& list) { reserveLarge(list, entries); }, model.vertices, model.texCoords,
+                model.fileNormals, model.faces, model.texCoordIndices, model.fileNormalIndices);
 }
 
 } // namespace
@@ -169,7 +152,7 @@ void readObjFromStart(Model& model, ByteSource& source, ObjReport& report, std::
     model.faceNormals.resize(model.faces.size());
     triangleNormals(model.vertices.data(), model.faces.data(), model.faces.size(),
                     model.faceNormals.data());
-    model.vertexFaces.build(model.faces, model.vertices.size(), 1);
+    model.vertexFaces.build(model.faces, model.vertices.size());
     report.lineCount = reader.lineCount();
     report.contentHash = hashed.contentHash();
 }

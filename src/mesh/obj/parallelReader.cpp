@@ -170,22 +170,12 @@ struct Part {
             unsure = true;
     }
 
-    // Room in each list for the part's bytes at about the shortest lines real files have, so
-    // that they seldom move; room never written is never mapped. Where the system will not give
-    // that much, the lists grow as they fill.
+    // Room in each list for the part's lines.
     void reserveLists()
     {
-        constexpr std::uint64_t bytesPerEntry = 24;
-        const std::size_t entries = std::size_t((linesEnd - linesBegin) / bytesPerEntry);
-        try {
-            vertices.reserve(entries);
-            texCoords.reserve(entries);
-            fileNormals.reserve(entries);
-            faces.reserve(entries);
-            texCoordIndices.reserve(entries);
-            fileNormalIndices.reserve(entries);
-        } catch (const std::bad_alloc&) {
-        }
+        const std::size_t entries = roomForText(linesEnd - linesBegin);
+        reserveRoom([&](auto& list) { list.reserve(entries); }, vertices, texCoords, fileNormals,
+                    faces, texCoordIndices, fileNormalIndices);
     }
     // Back to nothing read, for a second reading with the lengths known.
     void forgetLines()
@@ -347,8 +337,8 @@ private:
 
 // The file cut into parts, one per thread. More parts would let a thread that finishes early take
 // another, but every part's lists are unmapped as they are joined, and each unmapping while the
-// other threads run flushes their page tables: four parts a thread made the load on fifteen
-// threads a quarter slower. Empty when there would be too many parts to count in an int.
+// other threads run flushes their page tables: with four parts a thread the load on fifteen
+// threads takes a third longer. Empty when there would be too many parts to count in an int.
 std::vector<Part> cutIntoParts(std::uint64_t size, int threads, std::size_t chunkBytes)
 {
     constexpr int partsPerThread = 1;
@@ -569,7 +559,7 @@ void buildNormalsAndLists(Model& model, int threads)
     WorkCounter lists(1);
     runOnThreads(threads, [&](int) {
         if (lists.next() == 0)
-            model.vertexFaces.build(model.faces, model.vertices.size(), 1);
+            model.vertexFaces.build(model.faces, model.vertices.size());
         for (int share; (share = normalShares.next()) >= 0;) {
             const std::size_t from = faceCount * std::size_t(share) / std::size_t(normalShareCount);
             const std::size_t to =
